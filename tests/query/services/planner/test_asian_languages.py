@@ -22,6 +22,8 @@ CASES = [
     C("지난달 채널별 광고비와 매출 비교해줘", "ko", "IO", many(["advertising_fee", "price"], "channel_name"), "上月"),
     C("어제까지 이번 달 틱톡 매출", "ko", "IO", t("price", TT), "本月..昨天"),
     C("올해 누적 판매량", "ko", "IO", t("order_qty"), "今年"),
+    C("TikTok의 지난달 매출", "ko", "IO", t("price", TT), "上月"),  # a particle after a Latin name
+    C("지난주 매출 상위 5개 브랜드", "ko", "IO", b("brand_name", "price", order=DESC, limit=5), "上周"),
     C("지난주 주문 수 제일 적은 국가는 어디야?", "ko", "IO", b("country_name", "orders", order=ASC, limit=1), "上周"),
     # Indonesian and Malay
     C("total penjualan minggu ini di Jerman", "ms", "IO", t("price", DE), "本周"),
@@ -39,6 +41,7 @@ CASES = [
     C("top 3 kênh doanh thu cao nhất năm nay", "vi", "IO", b("channel_name", "price", order=DESC, limit=3), "今年"),
     C("kênh nào có số đơn hàng nhiều nhất tuần trước", "vi", "IO",
       b("channel_name", "orders", order=DESC, limit=1), "上周"),
+    C("doanh thu tuần trước anh ơi", "vi", "IO", t("price"), "上周"),
     C("近7天 so don hang o Nhat Ban", "vi", "IO", t("orders", JP), "近7天"),
     C("doanh thu tháng này tính đến hôm qua, không tính TikTok", "vi", "IO", t("price", ne("platform_name", "TikTok")),
       "本月..昨天"),
@@ -56,6 +59,7 @@ CASES = [
     C("อัตราการแปลงเดือนที่แล้ว", "th"),
     C("ยอดคืนสินค้าเดือนที่แล้ว", "th"),
     C("sales di last week", "ms"),
+    C("매출 10만원 이상 지난주", "ko"),  # 만 of a number is no "only"
 ]
 
 globals().update(jc.answer_checks(CASES))

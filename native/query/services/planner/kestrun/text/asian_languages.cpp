@@ -65,6 +65,7 @@ bool letter(char32_t c) {
            (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0x300 && c <= 0x36F);
 }
 bool word_point(char32_t c) { return letter(c) || digit(c); }
+bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
 bool in_run(Lang lang, char32_t c) { return lang == Lang::korean ? hangul(c) : thai(c); }
 bool run_lang(Lang lang) { return lang == Lang::korean || lang == Lang::thai; }
 
@@ -114,7 +115,7 @@ const Pair kKoreanWords[] = {
     {U"최근 #일", U"近#天"}, {U"지난 #일", U"近#天"}, {U"최근 #주", U"近#周"}, {U"지난 #주", U"近#周"},
     {U"최근 #개월", U"近#个月"}, {U"지난 #개월", U"近#个月"}, {U"#일간", U"#天"}, {U"#주간", U"#周"},
     {U"#개월간", U"#个月"}, {U"#년", U"#年"}, {U"#월", U"#月"}, {U"#일", U"#日"},
-    {U"지금까지", U"至今"}, {U"어제까지", U"截至昨天"}, {U"오늘까지", U"截至今天"}, {U"누적", U"累计"}, {U"현재", U"现在"}, {U"지금", U"现在"},
+    {U"지금까지", U"至今"}, {U"현재까지", U"至今"}, {U"#개", U"#个"}, {U"어제까지", U"截至昨天"}, {U"오늘까지", U"截至今天"}, {U"누적", U"累计"}, {U"현재", U"现在"}, {U"지금", U"现在"},
     {U"일별", U"每天"}, {U"주별", U"每周"}, {U"월별", U"每月"}, {U"날짜별", U"每天"},
     // Ranking and order.
     {U"상위 #개", U"前#个"}, {U"상위 #", U"前#"}, {U"상위", U"前"}, {U"톱 #", U"前#"}, {U"톱#", U"前#"},
@@ -222,7 +223,7 @@ const Pair kMalayGlue[] = {
     {U"kanada", U"加拿大"}, {U"italia", U"意大利"}, {U"top #", U"前#"}, {U"yang", U"的"}, {U"di", U""},
     {U"dari", U""}, {U"untuk", U""}, {U"pada", U""}, {U"ke", U""}, {U"dengan", U""}, {U"dan", U"和"},
     {U"atau", U"或"}, {U"ini", U""}, {U"itu", U""}, {U"saya", U"我"}, {U"aku", U"我"}, {U"lihat", U"看"},
-    {U"cek", U"查"}, {U"ya", U""}, {U"dong", U""}, {U"deh", U""}, {U"nih", U""}, {U"sih", U""}, {U"kak", U""},
+    {U"cek", U"查"}, {U"ya", U""}, {U"dong", U""}, {U"deh", U""}, {U"nih", U""}, {U"sih", U""}, {U"kak", U""}, {U"gan", U""}, {U"sis", U""},
     {U"lah", U""}, {U"ke atas", U""}, {U"semua", U"所有"}, {U"apa", U"什么"}, {U"mana", U"哪个"},
     {U"bandingkan", U"对比"}, {U"adalah", U""}, {U"ada", U""}, {U"punya", U"的"},
 };
@@ -262,7 +263,7 @@ const Pair kVietWords[] = {
     {U"# ngày qua", U"近#天"}, {U"# ngày gần đây", U"近#天"}, {U"# ngày gần nhất", U"近#天"},
     {U"# ngày vừa qua", U"近#天"}, {U"# tuần qua", U"近#周"}, {U"# tuần gần đây", U"近#周"},
     {U"tính đến hôm qua", U"截至昨天"}, {U"đến hôm qua", U"截至昨天"}, {U"# tháng qua", U"近#个月"}, {U"# tháng gần đây", U"近#个月"}, {U"từ đầu tháng đến nay", U"本月至今"},
-    {U"từ đầu năm đến nay", U"今年至今"}, {U"đến nay", U"至今"}, {U"tới nay", U"至今"}, {U"hiện tại", U"现在"},
+    {U"từ đầu năm đến nay", U"今年至今"}, {U"đến nay", U"至今"}, {U"hiện tại", U"现在"},
     {U"bây giờ", U"现在"}, {U"theo ngày", U"按天"}, {U"theo tuần", U"按周"}, {U"theo tháng", U"按月"},
     {U"mỗi ngày", U"每天"}, {U"hàng ngày", U"每天"},
     // Ranking and order.
@@ -285,7 +286,7 @@ const Pair kVietGlue[] = {
     {U"canada", U"加拿大"}, {U"mexico", U"墨西哥"}, {U"của", U"的"}, {U"và", U"和"}, {U"hoặc", U"或"},
     {U"là", U""}, {U"ở", U""}, {U"tại", U""}, {U"trong", U""}, {U"được", U""}, {U"có", U""}, {U"cho tôi", U"给我"},
     {U"cho mình", U"给我"}, {U"xem", U"看"}, {U"kiểm tra", U"查"}, {U"ạ", U""}, {U"nhé", U""}, {U"nha", U""},
-    {U"với", U""}, {U"giúp", U"帮"}, {U"nào", U"哪个"}, {U"so sánh", U"对比"}, {U"shop", U"店铺"}, {U"sàn", U"平台"},
+    {U"với", U""}, {U"ơi", U""}, {U"anh ơi", U""}, {U"chị ơi", U""}, {U"em ơi", U""}, {U"bạn ơi", U""}, {U"giúp", U"帮"}, {U"nào", U"哪个"}, {U"so sánh", U"对比"}, {U"shop", U"店铺"}, {U"sàn", U"平台"},
 };
 
 // ---- Thai (Shopee and TikTok Shop's Thai sites): words run on without blanks, read by the run.
@@ -456,7 +457,8 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
     const auto* list = rows_at(q, at);
     if (!list) return false;
     for (const Row* row : *list) {
-        if (row->lang != lang || (first && (row->role == Role::particle || row->role == Role::prefix))) continue;
+        if (row->lang != lang || (first && row->role == Role::particle) || (row->role == Role::prefix && pieces.empty()))
+            continue;
         if (row->from[0] == U'#' && at && digit(q[at - 1])) continue;
         u32 number;
         size_t e = fit_points(*row, q, at, number);
@@ -464,7 +466,7 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
         const size_t kept = pieces.size();
         const bool had = content;
         u32 twin = twin_of(*row, number);
-        if (row->role == Role::prefix && !pieces.empty()) pieces.back().insert(0, twin);
+        if (row->role == Role::prefix) pieces.back().insert(0, twin);
         else pieces.push_back(std::move(twin));
         content |= row->role == Role::content;
         if (e == q.size() || !in_run(lang, q[e])) {
@@ -478,6 +480,10 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
     }
     return false;
 }
+
+// Whether a run of Korean or Thai at `at` stands on its own: after a Latin word, a number or an ideograph
+// with no blank between (TikTok의, SKU는, 美国에서) it may open on a particle.
+bool opens_run(u32view q, size_t at) { return !at || !(word_point(q[at - 1]) || ideograph(q[at - 1])); }
 
 unsigned bit(Lang lang) { return 1u << static_cast<unsigned>(lang); }
 
@@ -501,7 +507,7 @@ unsigned asian_languages_held(u32view q) {
             bool content = false;
             size_t end = 0;
             Lang lang = hangul(c) ? Lang::korean : Lang::thai;
-            if (segment(q, i, lang, true, pieces, content, end, 0) && content) held_ |= bit(lang);
+            if (segment(q, i, lang, opens_run(q, i), pieces, content, end, 0) && content) held_ |= bit(lang);
             continue;
         }
         for (const Row* row : *list)
@@ -522,7 +528,7 @@ std::optional<ForeignWord> asian_word_at(u32view q, size_t at, unsigned held_) {
         std::vector<u32> pieces;
         bool content = false;
         size_t end = 0;
-        if (!segment(q, at, lang, true, pieces, content, end, 0)) continue;
+        if (!segment(q, at, lang, opens_run(q, at), pieces, content, end, 0)) continue;
         u32 twin;
         for (const u32& piece : pieces) twin += piece;
         hit = ForeignWord{end - at, std::move(twin)};
