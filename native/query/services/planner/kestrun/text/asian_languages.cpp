@@ -379,17 +379,32 @@ const std::vector<Row>& rows() {
     return all;
 }
 
-// The rows by their first point without its diacritics (a digit for a row opening on a number), longest first.
-const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
-    static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
-        std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const Row& row : rows())
+// The rows by their first point without its diacritics, longest first, with the points their second may be
+// (a blank or a number: any); a row opening on a number by the first point after it, past the blanks.
+const char32_t kAfterNumber = 0x200000;
+struct Bucket {
+    std::vector<const Row*> rows;
+    u32 seconds;
+    bool any_second = false;
+};
+const std::unordered_map<char32_t, Bucket>& rows_by_first() {
+    static const auto& index = rt::make_kept<std::unordered_map<char32_t, Bucket>>([] {
+        std::unordered_map<char32_t, Bucket> out;
+        for (const Row& row : rows()) {
+            auto note = [&](Bucket& bucket) {
+                bucket.rows.push_back(&row);
+                if (row.from[0] == U'#' || row.from.size() < 2 || row.from[1] == U' ' || row.from[1] == U'#')
+                    bucket.any_second = true;
+                else if (bucket.seconds.find(plain(row.from[1])) == u32::npos)
+                    bucket.seconds += plain(row.from[1]);
+            };
             if (row.from[0] == U'#')
-                for (char32_t d = U'0'; d <= U'9'; ++d) out[d].push_back(&row);
+                note(out[kAfterNumber | plain(row.from[row.from.find_first_not_of(U"# ")])]);
             else
-                out[plain(row.from[0])].push_back(&row);
-        for (auto& [first, list] : out)
-            std::stable_sort(list.begin(), list.end(),
+                note(out[plain(row.from[0])]);
+        }
+        for (auto& [first, bucket] : out)
+            std::stable_sort(bucket.rows.begin(), bucket.rows.end(),
                              [](const Row* a, const Row* b) { return a->from.size() > b->from.size(); });
         return out;
     }());
@@ -398,13 +413,24 @@ const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
 
 const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     const auto& index = rows_by_first();
-    auto found = index.find(plain(lower(q[at])));
-    return found == index.end() ? nullptr : &found->second;
+    char32_t key = plain(lower(q[at]));
+    if (digit(q[at])) {
+        size_t k = at;
+        while (k < q.size() && (digit(q[k]) || blank(q[k]))) ++k;
+        if (k == q.size()) return nullptr;
+        key = kAfterNumber | plain(lower(q[k]));
+    }
+    auto found = index.find(key);
+    if (found == index.end()) return nullptr;
+    const Bucket& bucket = found->second;
+    if (!bucket.any_second && (at + 1 >= q.size() || bucket.seconds.find(plain(lower(q[at + 1]))) == u32::npos))
+        return nullptr;
+    return &bucket.rows;
 }
 
 // The end of a row's words at `at` and the number it holds, or 0. A letter typed with its diacritics must be
 // the row's; one typed without them may stand for any of its forms (doanh so, doanh số).
-size_t fit_points(const Row& row, u32view q, size_t at, u32& number) {
+size_t fit_points(const Row& row, u32view q, size_t at, u32view& number) {
     size_t j = at;
     for (char32_t p : row.from) {
         if (p == U' ') {
@@ -415,7 +441,7 @@ size_t fit_points(const Row& row, u32view q, size_t at, u32& number) {
             size_t from = j;
             while (j < q.size() && digit(q[j])) ++j;
             if (j == from) return 0;
-            number = u32(q.substr(from, j - from));
+            number = q.substr(from, j - from);
         } else if (j >= q.size()) {
             return 0;
         } else {
@@ -428,7 +454,7 @@ size_t fit_points(const Row& row, u32view q, size_t at, u32& number) {
     return j;
 }
 
-u32 twin_of(const Row& row, const u32& number) {
+u32 twin_of(const Row& row, u32view number) {
     u32 twin;
     for (char32_t t : row.to) {
         if (t == U'#') twin += number;
@@ -440,7 +466,7 @@ u32 twin_of(const Row& row, const u32& number) {
 // A word of Malay or Vietnamese at `at`, standing whole; a short function word in capitals is a code (DI, AS).
 std::optional<ForeignWord> fit_word(const Row& row, u32view q, size_t at) {
     if (at && word_point(q[at - 1])) return std::nullopt;
-    u32 number;
+    u32view number;
     size_t end = fit_points(row, q, at, number);
     if (!end || (end < q.size() && (word_point(q[end]) || q[end] == U'\'' || q[end] == U'’'))) return std::nullopt;
     if (row.role == Role::glue && end - at > 1 && end - at <= 3 &&
@@ -460,7 +486,7 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
         if (row->lang != lang || (first && row->role == Role::particle) || (row->role == Role::prefix && pieces.empty()))
             continue;
         if (row->from[0] == U'#' && at && digit(q[at - 1])) continue;
-        u32 number;
+        u32view number;
         size_t e = fit_points(*row, q, at, number);
         if (!e) continue;
         const size_t kept = pieces.size();
