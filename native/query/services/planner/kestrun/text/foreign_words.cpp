@@ -1,6 +1,7 @@
 #include "text/foreign_words.hpp"
 #include "text/english_slips.hpp"
 
+#include "text/asian_languages.hpp"
 #include "text/lexicon.hpp"
 
 #include <algorithm>
@@ -1537,6 +1538,7 @@ ForeignWords::ForeignWords(u32view text) {
     spanish_ = held.spanish;
     french_ = held.french;
     japanese_ = std::any_of(text.begin(), text.end(), kana);
+    asian_ = asian_languages_held(text);
     if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
         u32 rest(text);
         for (const u32 word : {U"好多", U"若干"})
@@ -1584,6 +1586,9 @@ static std::optional<size_t> kaomoji_end(u32view q, size_t at) {
 std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     if (std::optional<size_t> face = kaomoji_end(text, at); face && !inside(quoted_, at + 1))
         return ForeignWord{*face - at, U"，"};
+    if (asian_ && !inside(quoted_, at))
+        if (std::optional<ForeignWord> hit = asian_word_at(text, at, asian_); hit && !in_name(text, at, hit->length))
+            return hit;
     size_t word = at;
     if (blank(text[at])) {
         if (!german_ || !at || kJoinsAfter.find(text[at - 1]) == u32::npos) return std::nullopt;
@@ -1615,7 +1620,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
 bool may_hold_foreign_words(u32view question) {
     if (std::any_of(question.begin(), question.end(), kana)) return true;
     const LatinWords held = latin_words(question);
-    return held.german || held.spanish || held.french;
+    return held.german || held.spanish || held.french || may_hold_asian_words(question);
 }
 
 }  // namespace harbex::kestrun

@@ -71,6 +71,7 @@ private:
     bool french_ = false;  // the question holds a French content word
     bool japanese_ = false;  // the question holds kana
     bool asks_ = false;    // a word of the question asks, 好多 aside
+    unsigned asian_ = 0;   // the Asian marketplace languages the question holds a content word of
     std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
     mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
 };
