@@ -61,6 +61,12 @@ CASES = [
     C("Almanya'da dün sipariş sayısı", "tr", "IO", t("orders", DE), "昨天"),
     C("satislar ulkeye gore son 7 gun", "tr", "IO", b("country_name", "price"), "近7天"),
     C("mevcut stok depoya göre", "tr", "V", s("available_qty", "warehouse_name"), NOW),
+    # which one sold or had the most (sold alone is the pieces)
+    C("qual marca teve mais vendas mês passado", "pt", "IO", b("brand_name", "price", order=DESC, limit=1), "上月"),
+    C("vilket varumärke sålde mest förra månaden", "sv", "IO", b("brand_name", "order_qty", order=DESC, limit=1),
+      "上月"),
+    C("która marka miała najwięcej zamówień w zeszłym miesiącu", "pl", "IO",
+      b("brand_name", "orders", order=DESC, limit=1), "上月"),
     # mixed into Chinese
     C("德国站上个月的 vendite 多少", "mixed", "IO", t("price", DE), "上月"),
     C("上个月 omzet 按品牌", "mixed", "IO", b("brand_name", "price"), "上月"),

@@ -71,6 +71,8 @@ const Table kItalian = {
         {U"più bassa", U"最低"}, {U"in ordine decrescente", U"从高到低"}, {U"in ordine crescente", U"从低到高"},
         {U"dal più alto al più basso", U"从高到低"}, {U"dal più basso al più alto", U"从低到高"},
         {U"quanto", U"多少"}, {U"quanti", U"多少"}, {U"quante", U"多少"}, {U"quale", U"哪个"}, {U"quali", U"哪些"},
+        {U"ha venduto di più", U"卖得最多"}, {U"ha venduto di meno", U"卖得最少"}, {U"venduto di più", U"卖得最多"},
+        {U"con più", U"最多"}, {U"con meno", U"最少"}, {U"di più", U"最多"}, {U"di meno", U"最少"},
         // Filters, each, total, comparisons.
         {U"tranne", U"除了"}, {U"eccetto", U"除了"}, {U"escluso", U"不含"}, {U"esclusa", U"不含"},
         {U"esclusi", U"不含"}, {U"escluse", U"不含"}, {U"senza", U"不含"}, {U"soltanto", U"只看"},
@@ -93,7 +95,7 @@ const Table kItalian = {
         {U"dell'", U""}, {U"dei", U""}, {U"degli", U""}, {U"delle", U""}, {U"in", U""}, {U"nel", U""},
         {U"nella", U""}, {U"nell'", U""}, {U"nei", U""}, {U"negli", U""}, {U"nelle", U""}, {U"a", U""},
         {U"al", U""}, {U"alla", U""}, {U"ai", U""}, {U"agli", U""}, {U"su", U""}, {U"sul", U""},
-        {U"sulla", U""}, {U"con", U""}, {U"sono", U""}, {U"mi", U""},
+        {U"sulla", U""}, {U"con", U""}, {U"sono", U""}, {U"mi", U""}, {U"ha", U""}, {U"hanno", U""},
         {U"campagne", U"广告活动"},
     },
 };
@@ -138,7 +140,8 @@ const Table kPortuguese = {
         {U"os # melhores", U"前#个"}, {U"# melhores", U"前#个"}, {U"os # piores", U"倒数#个"}, {U"# piores", U"倒数#个"},
         {U"o mais alto", U"最高的"}, {U"a mais alta", U"最高的"}, {U"o mais baixo", U"最低的"},
         {U"a mais baixa", U"最低的"}, {U"mais alto", U"最高"}, {U"mais alta", U"最高"}, {U"mais baixo", U"最低"},
-        {U"mais baixa", U"最低"}, {U"quantos", U"多少"}, {U"quantas", U"多少"}, {U"qual", U"哪个"}, {U"quais", U"哪些"},
+        {U"mais baixa", U"最低"}, {U"vendeu mais", U"卖得最多"}, {U"vendeu menos", U"卖得最少"},
+        {U"mais", U"最多"}, {U"quantos", U"多少"}, {U"quantas", U"多少"}, {U"qual", U"哪个"}, {U"quais", U"哪些"},
         // Filters, each, total, comparisons.
         {U"exceto", U"除了"}, {U"excluindo", U"不含"}, {U"sem", U"不含"}, {U"somente", U"只看"}, {U"apenas", U"只看"},
         {U"no total", U"合计"}, {U"em comparação com o mês passado", U"环比上月"},
@@ -161,7 +164,7 @@ const Table kPortuguese = {
         {U"itália", U"意大利"}, {U"brasil", U"巴西"}, {U"portugal", U"葡萄牙"},
         {U"decrescente", U"从高到低"}, {U"crescente", U"从低到高"}, {U"quanto", U"多少"}, {U"só", U"只看"},
         {U"total", U"合计"}, {U"cada", U"各"}, {U"por dia", U"按天"}, {U"por semana", U"按周"}, {U"por mês", U"按月"},
-        {U"por", U"按"}, {U"por favor", U"请"}, {U"oi", U""}, {U"e", U"和"}, {U"ou", U"或"},
+        {U"por", U"按"}, {U"por favor", U"请"}, {U"oi", U""}, {U"menos", U"最少"}, {U"teve", U""}, {U"tem", U""}, {U"e", U"和"}, {U"ou", U"或"},
         {U"o", U""}, {U"a", U""}, {U"os", U""}, {U"as", U""}, {U"do", U""}, {U"da", U""}, {U"dos", U""}, {U"das", U""},
         {U"de", U""}, {U"no", U""}, {U"na", U""}, {U"nos", U""}, {U"nas", U""}, {U"em", U""}, {U"para", U""},
         {U"pra", U""}, {U"com", U""}, {U"um", U""}, {U"uma", U""}, {U"ao", U""}, {U"à", U""},
@@ -209,7 +212,7 @@ const Table kDutch = {
         {U"aflopend", U"从高到低"}, {U"oplopend", U"从低到高"}, {U"van hoog naar laag", U"从高到低"},
         {U"van laag naar hoog", U"从低到高"}, {U"hoogste", U"最高"}, {U"laagste", U"最低"}, {U"meeste", U"最多"},
         {U"minste", U"最少"}, {U"de # beste", U"前#个"}, {U"# beste", U"前#个"}, {U"de # slechtste", U"倒数#个"},
-        {U"# slechtste", U"倒数#个"}, {U"hoeveel", U"多少"}, {U"welke", U"哪个"}, {U"welk", U"哪个"},
+        {U"# slechtste", U"倒数#个"}, {U"het meest verkocht", U"卖得最多"}, {U"het minst verkocht", U"卖得最少"}, {U"hoeveel", U"多少"}, {U"welke", U"哪个"}, {U"welk", U"哪个"},
         // Filters, each, total, comparisons.
         {U"behalve", U"除了"}, {U"exclusief", U"不含"}, {U"zonder", U"不含"}, {U"alleen", U"只看"}, {U"enkel", U"只看"},
         {U"totaal", U"合计"}, {U"in totaal", U"合计"}, {U"elke", U"各"}, {U"ieder", U"各"}, {U"iedere", U"各"},
@@ -229,7 +232,7 @@ const Table kDutch = {
         {U"per maand", U"按月"}, {U"per", U"按"}, {U"en", U"和"}, {U"of", U"或"},
         {U"de", U""}, {U"het", U""}, {U"een", U""}, {U"van", U""}, {U"voor", U""}, {U"in", U""}, {U"op", U""},
         {U"met", U""}, {U"uit", U""}, {U"naar", U""}, {U"bij", U""}, {U"is", U""}, {U"zijn", U""}, {U"wat", U""},
-        {U"was", U""}, {U"waren", U""},
+        {U"was", U""}, {U"waren", U""}, {U"had", U""}, {U"heeft", U""}, {U"hebben", U""},
         {U"kanalen", U"渠道"},
         {U"italië", U"意大利"},
     },
@@ -305,7 +308,7 @@ const Table kPolish = {
         {U"ile", U"多少"},
         {U"i", U"和"}, {U"oraz", U"和"}, {U"lub", U"或"}, {U"albo", U"或"}, {U"od", U"从"}, {U"do", U"到"},
         {U"w", U""}, {U"we", U""}, {U"z", U""}, {U"ze", U""}, {U"za", U""}, {U"dla", U""}, {U"na", U""},
-        {U"po", U""}, {U"jest", U""}, {U"są", U""}, {U"jaka", U""}, {U"jaki", U""}, {U"jakie", U""},
+        {U"po", U""}, {U"miał", U""}, {U"miała", U""}, {U"miało", U""}, {U"jest", U""}, {U"są", U""}, {U"jaka", U""}, {U"jaki", U""}, {U"jakie", U""},
         {U"kanał", U"渠道"},
     },
 };
@@ -345,7 +348,7 @@ const Table kSwedish = {
         {U"i euro", U"按欧元"}, {U"i kronor", U"按瑞典克朗"}, {U"i dollar", U"按美元"}, {U"i yen", U"按日元"},
         // Order and ranking.
         {U"fallande", U"从高到低"}, {U"stigande", U"从低到高"}, {U"högst", U"最高"}, {U"högsta", U"最高"},
-        {U"lägst", U"最低"}, {U"lägsta", U"最低"}, {U"mest", U"最多"}, {U"minst", U"最少"},
+        {U"lägst", U"最低"}, {U"lägsta", U"最低"}, {U"sålde mest", U"卖得最多"}, {U"sålde minst", U"卖得最少"}, {U"mest", U"最多"}, {U"minst", U"最少"},
         {U"de # bästa", U"前#个"}, {U"# bästa", U"前#个"}, {U"de # sämsta", U"倒数#个"}, {U"# sämsta", U"倒数#个"},
         {U"hur mycket", U"多少"}, {U"hur många", U"多少"}, {U"vilken", U"哪个"}, {U"vilket", U"哪个"},
         {U"vilka", U"哪些"},
@@ -363,7 +366,7 @@ const Table kSwedish = {
         {U"per månad", U"按月"}, {U"per", U"按"}, {U"nu", U"现在"}, {U"och", U"和"}, {U"eller", U"或"},
         {U"i", U""}, {U"på", U""}, {U"för", U""}, {U"av", U""}, {U"med", U""}, {U"till", U""}, {U"från", U""},
         {U"den", U""}, {U"det", U""}, {U"de", U""}, {U"en", U""}, {U"ett", U""}, {U"är", U""}, {U"var", U""},
-        {U"vad", U""},
+        {U"vad", U""}, {U"hade", U""}, {U"har", U""},
         {U"märke", U"品牌"},
     },
 };
@@ -415,7 +418,7 @@ const Table kTurkish = {
         // Order and ranking.
         {U"azalan", U"从高到低"}, {U"artan", U"从低到高"}, {U"büyükten küçüğe", U"从高到低"},
         {U"küçükten büyüğe", U"从低到高"}, {U"en yüksek", U"最高"}, {U"en düşük", U"最低"}, {U"en çok", U"最多"},
-        {U"en az", U"最少"}, {U"en iyi #", U"前#个"}, {U"ilk #", U"前#个"}, {U"en kötü #", U"倒数#个"},
+        {U"en az", U"最少"}, {U"en çok satan", U"卖得最多"}, {U"en az satan", U"卖得最少"}, {U"en iyi #", U"前#个"}, {U"ilk #", U"前#个"}, {U"en kötü #", U"倒数#个"},
         {U"ne kadar", U"多少"}, {U"kaç", U"多少"}, {U"hangi", U"哪个"},
         // Filters, each, total, comparisons.
         {U"hariç", U"不含"}, {U"dışında", U"除了"}, {U"olmadan", U"不含"}, {U"sadece", U"只看"},
@@ -428,8 +431,7 @@ const Table kTurkish = {
     {
         {U"marka", U"品牌"}, {U"platform", U"平台"}, {U"kanal", U"渠道"}, {U"amerika", U"美国"}, {U"kanada", U"加拿大"},
         {U"her", U"各"}, {U"ve", U"和"}, {U"ile", U"和"}, {U"veya", U"或"}, {U"ya da", U"或"}, {U"için", U""},
-        {U"bir", U""}, {U"ne", U""}, {U"nedir", U""}, {U"mi", U""}, {U"mı", U""}, {U"mu", U""}, {U"mü", U""},
-        {U"oldu", U""},
+        {U"bir", U""}, {U"ne", U""}, {U"nedir", U""}, {U"mi", U""}, {U"mı", U""}, {U"oldu", U""}, {U"mu", U""}, {U"mü", U""},
     },
 };
 
