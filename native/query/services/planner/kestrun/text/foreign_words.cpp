@@ -1502,6 +1502,14 @@ const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     return found == index.end() ? nullptr : &found->second;
 }
 
+// Whether a row opening on a number (7 derniers jours, 5 marzo, 5. März) may fit at `at`: a number there
+// with a blank or a point after it; a number run onto a Chinese word (近30天) is passed over at once.
+bool number_rows_may_fit(u32view q, size_t at) {
+    if (!digit(q[at])) return true;
+    while (at < q.size() && digit(q[at])) ++at;
+    return at < q.size() && (blank(q[at]) || q[at] == U'.');
+}
+
 // Which languages' content words the question holds (German, Spanish, French), in one pass over its Latin
 // words (a number opens some: 7 derniers jours).
 struct LatinWords {
@@ -1512,8 +1520,10 @@ LatinWords latin_words(u32view q) {
     LatinWords out;
     for (size_t i = 0; i < q.size() && !(out.german && out.spanish && out.french); ++i) {
         if (!(latin(q[i]) || digit(q[i])) || (i && (latin(q[i - 1]) || digit(q[i - 1])))) continue;
-        if (const auto* rows = rows_at(q, i))
+        if (const auto* rows = rows_at(q, i)) {
+            const bool numbered = number_rows_may_fit(q, i);
             for (const Row* row : *rows) {
+                if (!numbered && row->from[0] == U'#') continue;
                 bool* held = row->kind == Kind::german    ? &out.german
                              : row->kind == Kind::spanish ? &out.spanish
                              : row->kind == Kind::french  ? &out.french
@@ -1522,6 +1532,7 @@ LatinWords latin_words(u32view q) {
                 if (row->kind == Kind::site && !(out.sites >> row->site & 1u) && fit_latin(*row, q, i))
                     out.sites |= 1u << row->site;
             }
+        }
     }
     return out;
 }
@@ -1641,7 +1652,9 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     }
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
+    const bool numbered = number_rows_may_fit(text, word);
     for (const Row* row : *rows) {
+        if (!numbered && row->from[0] == U'#') continue;
         std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, french_, japanese_, asks_, sites_});
         if (!hit) continue;
         if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))

@@ -108,7 +108,7 @@ const Table kPortuguese = {
         {U"agora", U"现在"}, {U"atualmente", U"现在"}, {U"até ontem", U"截至昨天"}, {U"até hoje", U"至今"},
         {U"desde o início do mês", U"本月至今"}, {U"desde o início do ano", U"今年至今"},
         {U"sem hoje", U"不含今天"}, {U"sem contar hoje", U"不含今天"},
-        {U"natal", U"圣诞节"}, {U"dia das mães", U"母亲节"}, {U"dia dos namorados", U"情人节"}, {U"páscoa", U"复活节"},
+        {U"dia das mães", U"母亲节"}, {U"dia dos namorados", U"情人节"}, {U"páscoa", U"复活节"},
         // The catalogue's figures.
         {U"vendas", U"销售额"}, {U"faturamento", U"销售额"}, {U"facturação", U"销售额"}, {U"receita", U"销售额"},
         {U"receitas", U"销售额"}, {U"valor de vendas", U"销售额"}, {U"valor das vendas", U"销售额"},
@@ -119,7 +119,7 @@ const Table kPortuguese = {
         {U"gasto em publicidade", U"广告花费"}, {U"gastos em publicidade", U"广告花费"},
         {U"investimento em anúncios", U"广告花费"}, {U"custo de publicidade", U"广告花费"},
         {U"gasto com ads", U"广告花费"}, {U"vendas de anúncios", U"广告销售额"},
-        {U"impressões", U"曝光量"}, {U"cliques", U"点击量"}, {U"estoque", U"库存"},
+        {U"impressões", U"曝光量"}, {U"estoque", U"库存"},
         {U"estoque disponível", U"可售库存"}, {U"em trânsito", U"在途库存"}, {U"estoque em trânsito", U"在途库存"},
         {U"dias de estoque", U"库存周转天数"}, {U"dias de cobertura", U"库存周转天数"},
         {U"giro de estoque", U"库存周转天数"}, {U"idade do estoque", U"库龄"},
@@ -162,6 +162,8 @@ const Table kPortuguese = {
         {U"departamentos", U"部门"}, {U"grupo de anúncios", U"广告组"}, {U"stock", U"库存"},
         {U"reino unido", U"英国"}, {U"estados unidos", U"美国"}, {U"canadá", U"加拿大"}, {U"méxico", U"墨西哥"},
         {U"itália", U"意大利"}, {U"brasil", U"巴西"}, {U"portugal", U"葡萄牙"},
+        // English words.
+        {U"natal", U"圣诞节"}, {U"cliques", U"点击量"},
         {U"decrescente", U"从高到低"}, {U"crescente", U"从低到高"}, {U"quanto", U"多少"}, {U"só", U"只看"},
         {U"total", U"合计"}, {U"cada", U"各"}, {U"por dia", U"按天"}, {U"por semana", U"按周"}, {U"por mês", U"按月"},
         {U"por", U"按"}, {U"por favor", U"请"}, {U"oi", U""}, {U"menos", U"最少"}, {U"teve", U""}, {U"tem", U""}, {U"e", U"和"}, {U"ou", U"或"},
@@ -357,10 +359,10 @@ const Table kSwedish = {
         {U"endast", U"只看"}, {U"totalt", U"合计"}, {U"sammanlagt", U"合计"}, {U"varje", U"各"},
         {U"jämfört med förra månaden", U"环比上月"}, {U"jämfört med förra året", U"同比去年"},
         // Politeness.
-        {U"tack så mycket", U"谢谢"}, {U"tack", U"谢谢"}, {U"snälla", U"请"}, {U"hej", U""},
+        {U"tack så mycket", U"谢谢"}, {U"snälla", U"请"}, {U"hej", U""},
     },
     {
-        {U"lager", U"库存"}, {U"marginal", U"毛利率"}, {U"moms", U"增值税"}, {U"land", U"国家"}, {U"länder", U"国家"}, {U"plattform", U"平台"}, {U"kanal", U"渠道"},
+        {U"lager", U"库存"}, {U"marginal", U"毛利率"}, {U"moms", U"增值税"}, {U"tack", U"谢谢"}, {U"land", U"国家"}, {U"länder", U"国家"}, {U"plattform", U"平台"}, {U"kanal", U"渠道"},
         {U"team", U"销售小组"}, {U"usa", U"美国"}, {U"japan", U"日本"}, {U"kanada", U"加拿大"}, {U"mexiko", U"墨西哥"},
         {U"spanien", U"西班牙"}, {U"italien", U"意大利"}, {U"per dag", U"按天"}, {U"per vecka", U"按周"},
         {U"per månad", U"按月"}, {U"per", U"按"}, {U"nu", U"现在"}, {U"och", U"和"}, {U"eller", U"或"},
