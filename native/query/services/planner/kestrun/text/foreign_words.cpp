@@ -1653,8 +1653,11 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
     const bool numbered = number_rows_may_fit(text, word);
+    // Inside a Latin word or a number (AB12345678) no Latin row starts: they are passed over unread.
+    const bool inside_word = word && (latin(text[word - 1]) || digit(text[word - 1]));
     for (const Row* row : *rows) {
         if (!numbered && row->from[0] == U'#') continue;
+        if (inside_word && (latin_row(*row) || row->kind == Kind::mixed)) continue;
         std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, french_, japanese_, asks_, sites_});
         if (!hit) continue;
         if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))
