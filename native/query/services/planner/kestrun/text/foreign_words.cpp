@@ -79,11 +79,12 @@ const u32 kAccented = U"áéíóúñàâèêëîïôûùçãõìòåąćęłńś
 const u32 kAccentedUpper = U"ÁÉÍÓÚÑÀÂÈÊËÎÏÔÛÙÇÃÕÌÒÅĄĆĘŁŃŚŹŻĞİŞ";
 const u32 kUnaccented = U"aeiounaaeeeiiouucaoioaacelnszzgis";
 bool latin(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kUmlauts.find(c) != u32::npos ||
+    if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    return kUmlauts.find(c) != u32::npos ||
            kAccented.find(c) != u32::npos || kAccentedUpper.find(c) != u32::npos;
 }
 char32_t lower(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
     if (c == U'Ä') return U'ä';
     if (c == U'Ö') return U'ö';
     if (c == U'Ü') return U'ü';
@@ -92,6 +93,7 @@ char32_t lower(char32_t c) {
 }
 // A lower-case letter without its Spanish accent (í → i); umlauts keep theirs.
 char32_t plain(char32_t c) {
+    if (c < 0x80) return c;
     size_t k = kAccented.find(c);
     return k == u32::npos ? c : kUnaccented[k];
 }
