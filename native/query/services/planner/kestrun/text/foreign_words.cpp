@@ -3,6 +3,7 @@
 
 #include "text/asian_languages.hpp"
 #include "text/lexicon.hpp"
+#include "text/site_languages.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -54,6 +55,9 @@ enum class Kind {
               // clause is read as nothing where another clause asks or names a figure of the catalogue
     verdict,  // a verdict closing its clause (倍儿火, 才这点单): read as nothing where another clause asks or
               // names a figure of the catalogue
+    site,     // a content word of another marketplace site's language (vendite, omzet, sprzedaż): as spanish,
+              // umlauts optional too (forsaljning, satis)
+    site_glue,  // a function word of such a language: as site, in a question that holds a content word of it
 };
 
 struct Row {
@@ -63,6 +67,7 @@ struct Row {
     u32 not_before = U"";  // as typed before one of these
     u32 only_before = U"";  // when set, read only before one of these
     u32 only_after = U"";   // when set, read only after one of these
+    unsigned char site = 0;  // a site language's row: the language's place among site_languages()
 };
 
 bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
@@ -71,15 +76,17 @@ bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 const u32 kUmlauts = U"äöüÄÖÜß";
 // Spanish and French letters with an accent, a tilde or a cedilla, lower case and upper case, and the
 // letter each is typed as when the accent is left out (pais, dias, campana, depenses, equipe).
-const u32 kAccented = U"áéíóúñàâèêëîïôûùç";
-const u32 kAccentedUpper = U"ÁÉÍÓÚÑÀÂÈÊËÎÏÔÛÙÇ";
-const u32 kUnaccented = U"aeiounaaeeeiioouuc";
+// Then the letters of the other sites' languages (ã, ò, å, ł, ż, ğ, the dotless ı).
+const u32 kAccented = U"áéíóúñàâèêëîïôûùçãõìòåąćęłńśźżğış";
+const u32 kAccentedUpper = U"ÁÉÍÓÚÑÀÂÈÊËÎÏÔÛÙÇÃÕÌÒÅĄĆĘŁŃŚŹŻĞİŞ";
+const u32 kUnaccented = U"aeiounaaeeeiiouucaoioaacelnszzgis";
 bool latin(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || kUmlauts.find(c) != u32::npos ||
+    if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    return kUmlauts.find(c) != u32::npos ||
            kAccented.find(c) != u32::npos || kAccentedUpper.find(c) != u32::npos;
 }
 char32_t lower(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + 32 : c;
     if (c == U'Ä') return U'ä';
     if (c == U'Ö') return U'ö';
     if (c == U'Ü') return U'ü';
@@ -88,8 +95,16 @@ char32_t lower(char32_t c) {
 }
 // A lower-case letter without its Spanish accent (í → i); umlauts keep theirs.
 char32_t plain(char32_t c) {
+    if (c < 0x80) return c;
     size_t k = kAccented.find(c);
     return k == u32::npos ? c : kUnaccented[k];
+}
+// A lower-case letter as a site language's row matches it: without its accent or its umlaut (ö → o).
+char32_t site_plain(char32_t c) {
+    if (c == U'ä') return U'a';
+    if (c == U'ö') return U'o';
+    if (c == U'ü') return U'u';
+    return plain(c);
 }
 bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 // A point of a word: an ideograph, kana, a Latin letter or a digit.
@@ -1137,6 +1152,24 @@ const std::vector<Row>& classical_rows() {
     return rows;
 }
 
+// The rows of the other marketplace sites' languages, each marked with its language.
+std::vector<Row> site_table() {
+    std::vector<Row> rows;
+    const auto& languages = site_languages();
+    for (size_t k = 0; k < languages.size(); ++k)
+        for (const SiteWord& word : languages[k].words) {
+            Row row{word.from, word.to, word.glue ? Kind::site_glue : Kind::site};
+            row.site = static_cast<unsigned char>(k);
+            rows.push_back(std::move(row));
+        }
+    return rows;
+}
+
+const std::vector<Row>& site_rows() {
+    static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(site_table());
+    return rows;
+}
+
 const std::vector<Row>& dialect_rows() {
     static const std::vector<Row>& rows = rt::make_kept<std::vector<Row>>(dialect_table());
     return rows;
@@ -1151,13 +1184,20 @@ bool dialect_row(const Row* row) {
 const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
     static const auto& index = rt::make_kept<std::unordered_map<char32_t, std::vector<const Row*>>>([] {
         std::unordered_map<char32_t, std::vector<const Row*>> out;
-        for (const auto* table : {&kJapanese, &japanese_each_rows(), &kGerman, &kSpanish, &kFrench, &kMixedVerbs, &dialect_rows(),
+        // The site languages' rows come first: of two rows as long, a function word of the language the
+        // question is written in is read before another language's (Portuguese o before Spanish o).
+        for (const auto* table : {&site_rows(), &kJapanese, &japanese_each_rows(), &kGerman, &kSpanish, &kFrench, &kMixedVerbs, &dialect_rows(),
                                   &classical_rows(), &korean_rows()})
             for (const Row& row : *table)
-                if (row.from[0] == U'#')  // a row opening on a number (7 derniers jours), found at its first digit
+                if (row.from[0] == U'#') {  // a row opening on a number (7 derniers jours), found at its first digit
                     for (char32_t d = U'0'; d <= U'9'; ++d) out[d].push_back(&row);
-                else
+                } else {
                     out[plain(row.from[0])].push_back(&row);
+                    // A site row opening on an umlaut is found typed without it too (ulke for ülke).
+                    if ((row.kind == Kind::site || row.kind == Kind::site_glue) &&
+                        site_plain(row.from[0]) != plain(row.from[0]))
+                        out[site_plain(row.from[0])].push_back(&row);
+                }
         for (auto& [first, list] : out)
             std::stable_sort(list.begin(), list.end(),
                              [](const Row* a, const Row* b) { return a->from.size() > b->from.size(); });
@@ -1168,13 +1208,15 @@ const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first() {
 
 bool latin_row(const Row& row) {
     return row.kind == Kind::german || row.kind == Kind::glue || row.kind == Kind::spanish ||
-           row.kind == Kind::spanish_glue || row.kind == Kind::french || row.kind == Kind::french_glue;
+           row.kind == Kind::spanish_glue || row.kind == Kind::french || row.kind == Kind::french_glue ||
+           row.kind == Kind::site || row.kind == Kind::site_glue;
 }
 // A row of a language whose accents are optional and whose function words read ahead of the next word.
 bool spanish_row(const Row& row) {
     return row.kind == Kind::spanish || row.kind == Kind::spanish_glue || row.kind == Kind::french ||
-           row.kind == Kind::french_glue;
+           row.kind == Kind::french_glue || row.kind == Kind::site || row.kind == Kind::site_glue;
 }
+bool site_row(const Row& row) { return row.kind == Kind::site || row.kind == Kind::site_glue; }
 bool apostrophe(char32_t c) { return c == U'\'' || c == U'’'; }
 
 // A Latin row at `at`: its end and its twin (a number of the row written into it), or nothing.
@@ -1194,7 +1236,9 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
         } else if (p == U'\'') {
             if (j >= q.size() || !apostrophe(q[j])) return std::nullopt;
             ++j;
-        } else if (j >= q.size() || (spanish_row(row) ? plain(lower(q[j])) != plain(p) : lower(q[j]) != p)) {
+        } else if (j >= q.size() || (site_row(row)      ? site_plain(lower(q[j])) != site_plain(p)
+                                     : spanish_row(row) ? plain(lower(q[j])) != plain(p)
+                                                        : lower(q[j]) != p)) {
             return std::nullopt;
         } else {
             ++j;
@@ -1203,7 +1247,9 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
     // An elided word (l', d') runs onto the next.
     if (row.from.back() != U'\'' && j < q.size() && (latin(q[j]) || digit(q[j]))) return std::nullopt;
     // A Spanish or French function word in capitals is a code (DE, ES, EL, LA), never the word.
-    if ((row.kind == Kind::spanish_glue || row.kind == Kind::french_glue) && j - at > 1 &&
+    // A site language's function word too, but not a name (USA, VAT).
+    if ((row.kind == Kind::spanish_glue || row.kind == Kind::french_glue ||
+         (row.kind == Kind::site_glue && row.to.size() < 2)) && j - at > 1 &&
         std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return blank(c) || lower(c) != c; }))
         return std::nullopt;
     u32 twin;
@@ -1221,6 +1267,7 @@ struct Context {
     bool french;   // the question holds a French content word
     bool japanese;  // the question holds kana
     bool asks;    // a word of the question asks, 好多 aside
+    unsigned sites = 0;  // the site languages whose content words the question holds, one bit each
 };
 
 bool clause_mark(char32_t c) { return kClauseMarks.find(c) != u32::npos; }
@@ -1277,6 +1324,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
         if (row.kind == Kind::spanish_glue && !context.spanish) return std::nullopt;
         if (row.kind == Kind::french_glue && !context.french) return std::nullopt;
+        if (row.kind == Kind::site_glue && !(context.sites >> row.site & 1u)) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
@@ -1458,23 +1506,37 @@ const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     return found == index.end() ? nullptr : &found->second;
 }
 
+// Whether a row opening on a number (7 derniers jours, 5 marzo, 5. März) may fit at `at`: a number there
+// with a blank or a point after it; a number run onto a Chinese word (近30天) is passed over at once.
+bool number_rows_may_fit(u32view q, size_t at) {
+    if (!digit(q[at])) return true;
+    while (at < q.size() && digit(q[at])) ++at;
+    return at < q.size() && (blank(q[at]) || q[at] == U'.');
+}
+
 // Which languages' content words the question holds (German, Spanish, French), in one pass over its Latin
 // words (a number opens some: 7 derniers jours).
 struct LatinWords {
     bool german = false, spanish = false, french = false;
+    unsigned sites = 0;  // one bit for each site language
 };
 LatinWords latin_words(u32view q) {
     LatinWords out;
     for (size_t i = 0; i < q.size() && !(out.german && out.spanish && out.french); ++i) {
         if (!(latin(q[i]) || digit(q[i])) || (i && (latin(q[i - 1]) || digit(q[i - 1])))) continue;
-        if (const auto* rows = rows_at(q, i))
+        if (const auto* rows = rows_at(q, i)) {
+            const bool numbered = number_rows_may_fit(q, i);
             for (const Row* row : *rows) {
+                if (!numbered && row->from[0] == U'#') continue;
                 bool* held = row->kind == Kind::german    ? &out.german
                              : row->kind == Kind::spanish ? &out.spanish
                              : row->kind == Kind::french  ? &out.french
                                                           : nullptr;
                 if (held && !*held && fit_latin(*row, q, i)) *held = true;
+                if (row->kind == Kind::site && !(out.sites >> row->site & 1u) && fit_latin(*row, q, i))
+                    out.sites |= 1u << row->site;
             }
+        }
     }
     return out;
 }
@@ -1537,6 +1599,7 @@ ForeignWords::ForeignWords(u32view text) {
     german_ = held.german;
     spanish_ = held.spanish;
     french_ = held.french;
+    sites_ = held.sites;
     japanese_ = std::any_of(text.begin(), text.end(), kana);
     asian_ = asian_languages_held(text);
     if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
@@ -1597,8 +1660,13 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     }
     const auto* rows = rows_at(text, word);
     if (!rows) return std::nullopt;
+    const bool numbered = number_rows_may_fit(text, word);
+    // Inside a Latin word or a number (AB12345678) no Latin row starts: they are passed over unread.
+    const bool inside_word = word && (latin(text[word - 1]) || digit(text[word - 1]));
     for (const Row* row : *rows) {
-        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, french_, japanese_, asks_});
+        if (!numbered && row->from[0] == U'#') continue;
+        if (inside_word && (latin_row(*row) || row->kind == Kind::mixed)) continue;
+        std::optional<ForeignWord> hit = fit(*row, text, word, Context{german_, spanish_, french_, japanese_, asks_, sites_});
         if (!hit) continue;
         if ((dialect_row(row) || row->kind == Kind::mixed) && (inside(quoted_, at) || in_name(text, at, hit->length)))
             continue;
@@ -1620,7 +1688,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
 bool may_hold_foreign_words(u32view question) {
     if (std::any_of(question.begin(), question.end(), kana)) return true;
     const LatinWords held = latin_words(question);
-    return held.german || held.spanish || held.french || may_hold_asian_words(question);
+    return held.german || held.spanish || held.french || held.sites || may_hold_asian_words(question);
 }
 
 }  // namespace harbex::kestrun

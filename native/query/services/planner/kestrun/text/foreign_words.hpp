@@ -12,6 +12,9 @@
 // - Spanish words among Chinese or alone (ventas por país, pedidos de la semana
 //   pasada, unidades vendidas en Canadá, en euros, sin Temu, porfa), with or
 //   without their accents; its function words only beside a Spanish content word.
+// - The languages of the other marketplace sites (Italian, Portuguese, Dutch,
+//   Polish, Swedish, Turkish; site_languages.hpp), and the month and weekday
+//   names of these and of German, Spanish and French (gennaio, 5 marzo, Montag).
 // - Regional Mandarin and dialect words: Wu (伐, 交关, 哪能, 迭个, 辰光, 今朝,
 //   上个号头, 除脱), Minnan and Taiwan Mandarin (有卖多少 as 卖多少, 歹势, 阮),
 //   Cantonese beyond the writing pass's rows (话我知, 冇得算), the North-East
@@ -70,6 +73,7 @@ private:
     bool spanish_ = false;  // the question holds a Spanish content word
     bool french_ = false;  // the question holds a French content word
     bool japanese_ = false;  // the question holds kana
+    unsigned sites_ = 0;  // the other sites' languages whose content words the question holds, one bit each
     bool asks_ = false;    // a word of the question asks, 好多 aside
     unsigned asian_ = 0;   // the Asian marketplace languages the question holds a content word of
     std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
