@@ -317,9 +317,7 @@ NEEDLESS_ASKS = {
 }
 
 # The wrong answers not mended yet, each with its cause (filled after the raw run).
-WRONG_ANSWERS = {
-    '亚马逊美国站除了VC上月销售额': 'Amazon without VC is planned as Amazon-SC: the same rows, another filter than the SQL',
-}
+WRONG_ANSWERS = {}
 
 DAYS21 = FRESH_DAYS
 

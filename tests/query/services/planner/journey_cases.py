@@ -849,11 +849,28 @@ def planned_order_limit(template) -> Tuple[List[Tuple[str, bool]], Optional[int]
     return keys, int(limit) if limit is not None else None
 
 
+def same_rows_form(conditions: frozenset) -> frozenset:
+    """Conditions on one field joined into the one condition that keeps the
+    same rows: values kept by every positive one, less the values any
+    negative one drops (亚马逊 but not SC is Amazon-VC; ≠ Temu and ≠ TikTok is
+    one exclusion of both)."""
+    kept: Dict[str, frozenset] = {}
+    dropped: Dict[str, frozenset] = {}
+    for field, positive, values in conditions:
+        if positive:
+            kept[field] = kept[field] & values if field in kept else values
+        else:
+            dropped[field] = dropped.get(field, frozenset()) | values
+    out = {(field, True, values - dropped.get(field, frozenset())) for field, values in kept.items()}
+    out |= {(field, False, values) for field, values in dropped.items() if field not in kept}
+    return frozenset(out)
+
+
 def judge_shape(case: Case, table_key: str, template, names: List[str]) -> str:
     """What differs between the plan's value conditions, order and limit and
     the SQL's, or "". An order the SQL does not ask for is any order."""
     text = case.sql_for(table_key)
-    want, got = sql_conditions(text), planned_conditions(template)
+    want, got = same_rows_form(sql_conditions(text)), same_rows_form(planned_conditions(template))
     if want != got:
         show = lambda cs: sorted((f, "=" if p else "≠", sorted(v)) for f, p, v in cs)
         return f"conditions {show(got)} ≠ SQL {show(want)}"
