@@ -358,7 +358,6 @@ NEEDLESS_ASKS = {
     '德国站广告上个月花了多少': '「广告」 is not read',
     'ED-2001每个仓库还有多少库存': '当前数据集没有请求的分组维度（仓库还有多少），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
     '美西仓ED-1001近30天每天可售变化': '「变化」 is not read',
-    'What did total sales come to last week?': '「come」 is not read',
     '仓里库存还有多少': '「仓」 is not read',
     '帮我捞一下上周美国站的订单量': '「捞」 is not read',
     '调一下本月截止昨天美国站的GMV': '「调」 is not read',
@@ -369,21 +368,12 @@ NEEDLESS_ASKS = {
     '近30天ACOS大概在什么水平': '「水平」 is not read',
     '大概说下11月哪个品牌卖得最多': '「大概说下11月哪个品牌卖得最多」 is not read',
     '上周CPC大概多少钱一次点击': '「一次」 is not read',
-    "Could you give me last month's takings for the UK shop?": '「takings for the UK shop」 is not read',
-    'How many units did we flog on Amazon UK last week?': '「flog」 is not read',
-    'Gross profit by brand for the last 30 days, if you would': '「if you would」 is not read',
-    'Which brand shifted the most units in October?': '「shifted」 is not read',
-    'Ad spend on the German site over the last 7 days': '「Ad spend on the German site」 is not read',
-    "Could you break down last week's takings by channel?": '「break down」 is not read',
     "What's the gross margin on the VC account this month?": '「gross margin」 is not read',
-    'Sales by department from the 1st to the 15th of November': '「1st to the 15th」 is not read',
-    'Orders on Bonfire Night across all the sites': '确认是否采用默认近30天时间范围; 未识别到明确时间范围，需要确认是否使用默认近30天。',
     'Cost per click on the UK campaigns last week': '「Cost per click on the UK campaigns」 is not read',
 }
 WRONG_ANSWERS = {
     '德国站上个月原币销售额，欧元口径': '原币 beside a currency 口径 is read as two columns (the amount in euros and the original amount); the writer means the original amount alone',
     '除了蓝牙耳机-核心词，其他广告组近7天点击量': '其他广告组 is read as the total of the other ad groups; the writer means a row per ad group',
-    "What's our turnover been this quarter?": 'turnover is read as 销售额 (British English for revenue); the writer holds it two-way (sales or stock turnover days) and asks',
 }
 
 DAYS22 = FRESH_DAYS

@@ -99,7 +99,7 @@ TWINS = [
     ("profit by reps during last week", "上周各销售的毛利"),
     ("clicks and impressions by campaigns over the last 7 days", "近7天各广告活动的点击量和曝光量"),
     ("stock on hand by warehouses", "各仓库的可售库存"),
-    ("turnover by platforms last week", "上周各平台销售额"),
+    ("takings by platforms last week", "上周各平台销售额"),
 ]
 
 # Still asked: a ratio no field holds, a threshold after over, an unknown word.

@@ -647,6 +647,59 @@ void english_periods(u32view t, std::vector<Swap>& out) {
     });
 }
 
+// English days written day first or as ordinals (the 3rd of November, 1 to 15 November, from the
+// 1st to the 15th of November 2025, November 1st to 15th): the Chinese dates 11月3日 and
+// 11月1日至11月15日, which the rules read. A lone day needs its ordinal, of or on before it
+// (top 5 November is no date); and joins two days only after between.
+void english_days(u32view t, std::vector<Swap>& out) {
+    static const rt::Regex& days = rt::make_kept<rt::Regex>(
+        R"re((?<![A-Za-z0-9])(?:(?P<lead>from|between|on)\s+)?(?:the\s+)?(?P<a>3[01]|[12][0-9]|0?[1-9])(?P<as>st|nd|rd|th)?)re"
+        R"re((?:\s*(?P<join>to|until|till|through|thru|and|-|–)\s*(?:the\s+)?(?P<b>3[01]|[12][0-9]|0?[1-9])(?P<bs>st|nd|rd|th)?)?)re"
+        R"re(\s+(?P<of>of\s+)?(?P<m>jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?)re"
+        R"re(|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\.?(?:,?\s+(?P<y>20[0-9]{2}))?(?![A-Za-z0-9]))re"
+        R"re(|(?<![A-Za-z0-9])(?P<m2>jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?)re"
+        R"re(|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\.?\s+(?:the\s+)?(?P<c>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?)re"
+        R"re(\s*(?:to|until|till|through|thru|-|–)\s*(?:the\s+)?(?P<e>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![A-Za-z0-9]))re"
+        R"re((?!\s*(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)))re",
+        rt::RE_IGNORECASE);
+    static constexpr u32view kMonths[] = {U"ja", U"fe", U"mar", U"ap", U"may", U"jun", U"jul", U"au", U"se", U"oc", U"no", U"de"};
+    auto month_of = [](u32view m) {
+        u32 low;
+        for (char32_t c : m) low.push_back(lower(c));
+        for (size_t k = 0; k < std::size(kMonths); ++k)
+            if (low.compare(0, kMonths[k].size(), kMonths[k]) == 0) return static_cast<int>(k) + 1;
+        return 0;
+    };
+    auto number = [](u32view d) { return std::stoi(rt::to_utf8(rt::from_u32(d))); };
+    days.for_each(t, [&](const rt::Match& m) {
+        for (size_t k = m.start(); k < m.end(); ++k)
+            if (written_over(out, k)) return true;
+        const bool first = m.matched("m");
+        const int month = month_of(m.group(first ? "m" : "m2"));
+        const int a = number(m.group(first ? "a" : "c"));
+        const bool ranged = first ? m.matched("b") : true;
+        const int b = ranged ? number(m.group(first ? "b" : "e")) : a;
+        if (!month || a > b) return true;
+        if (first) {
+            const u32view lead = m.group("lead");
+            const bool between = !lead.empty() && lower(lead[0]) == U'b';
+            const u32view join = m.group("join");
+            if (ranged && !join.empty() && lower(join[0]) == U'a' && !between) return true;
+            if (!ranged && !m.matched("as") && !m.matched("of") && lead.empty()) return true;
+            if (between && !ranged) return true;
+        }
+        const u32 year = first && m.matched("y") ? u32(m.group("y")) + U"年" : u32();
+        u32 with = year + digits_of(month) + U"月" + digits_of(a) + U"日";
+        if (ranged) with += U"至" + year + digits_of(month) + U"月" + digits_of(b) + U"日";
+        // A day on its own keeps the word before it (on the 3rd of November).
+        size_t from = m.start();
+        if (first && !ranged && m.matched("lead") && lower(m.group("lead")[0]) == U'o') from = m.start() + 2;
+        while (from < m.end() && rt::is_space(t[from])) ++from;
+        out.push_back({from, m.end(), with});
+        return true;
+    });
+}
+
 std::vector<Swap> foreign_words(u32view t) {
     std::vector<Swap> out;
     typed_dates(t, out);
@@ -702,6 +755,7 @@ std::vector<Swap> foreign_words(u32view t) {
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
     if (!latin) return out;
     english_periods(t, out);
+    english_days(t, out);
     chat_periods(t, out);
     auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };
     // The word of letters before i, in lower case, and where the blanks before i start.

@@ -204,6 +204,10 @@ const ClassPattern kClasses[] = {
     // English asking: could you, would you kindly, I'd like to know, sorry to bother you
     {R"re((?<![a-z])(?:could|would|will|can)\s+(?:you|u)(?:\s+(?:please|kindly|pls))?(?![a-z]))re", A},
     {R"re((?<![a-z])(?:kindly|(?:i\s*['’]?\s*d|i\s+would)\s+like\s+to\s+(?:know|see|get|have|check))(?![a-z]))re", A},
+    // British courtesy with its apostrophes: if you don't mind, if you'd be so kind, if it's no bother
+    {R"re((?<![a-z])(?:if\s+(?:you|u)\s*(?:['’]\s*d|would)\s+be\s+so\s+kind|if\s+(?:you|u)\s+(?:do\s+not|don\s*['’]?\s*t|would\s+not|wouldn\s*['’]?\s*t)\s+mind)re"
+     R"re(|if\s+it\s*(?:['’]\s*s|\s+is)\s+(?:no\s+bother|not\s+too\s+much\s+(?:trouble|bother))|if\s+that\s*(?:['’]\s*s|\s+is)\s+(?:ok|okay|alright|all\s+right|fine))re"
+     R"re(|when\s+(?:you|u)\s*(?:['’]\s*ve|\s+have|\s+get)\s+(?:a\s+)?(?:moment|minute|sec|second|mo|tick))(?![a-z]))re", A},
     {R"re((?<![a-z])(?:sorry|excuse\s+me|pardon)(?:\s+to\s+(?:bother|trouble|disturb)(?:\s+you)?(?:\s+again)?)?(?![a-z]))re", A},
     // a new asker: 我是新来的运营, 刚入职, 我是新人, 还不太熟悉业务, 在熟悉系统中
     {R"re((?:我|本人)?(?:是|算是|作为)?(?:一(?:个|名|位))?(?:新来|刚来|新入职|刚入职|新到岗|刚到岗|新加入|刚加入))re"

@@ -60,7 +60,7 @@ const char* const kWindowLeadRe = R"re(从|自从|自|由)re";
 // English metric words, each with the fields it may name: owned when the
 // plan binds one of them.
 const std::vector<std::pair<const char*, std::vector<const char*>>> kEnglishMetricWords = {
-    {"sales", {"price", "order_qty", "ad_sales"}}, {"revenue", {"price"}}, {"turnover", {"price"}},
+    {"sales", {"price", "order_qty", "ad_sales"}}, {"revenue", {"price"}}, {"takings", {"price"}},
     {"units", {"order_qty"}}, {"quantity", {"order_qty"}}, {"qty", {"order_qty"}}, {"orders", {"orders", "ad_orders"}},
     {"profit", {"gross_profit"}}, {"margin", {"gross_margin"}}, {"spend", {"ad_spend", "advertising_fee"}},
     {"clicks", {"clicks"}}, {"impressions", {"impressions"}}, {"inventory", {"available_qty", "inbound_qty", "inventory_qty"}},

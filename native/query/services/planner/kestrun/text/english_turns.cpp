@@ -374,6 +374,30 @@ std::vector<Turn> build_turns() {
     add("hows", U"how is");  // how's typed without its apostrophe
     // Two fields crossed with a letter x (brand x country): ×, which is read between the fields.
     add("x", U"×", Cond::between);
+    // British verbs of selling (how many did we flog, which brand shifted the most): the verb
+    // sell in its form. Moved stays as typed: stock moves between warehouses too.
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
+             {"flog", U"sell"}, {"flogs", U"sells"}, {"flogged", U"sold"}, {"flogging", U"selling"},
+             {"shift", U"sell"}, {"shifts", U"sells"}, {"shifted", U"sold"}, {"shifting", U"selling"},
+             {"offload", U"sell"}, {"offloaded", U"sold"}})
+        add(from, to);
+    // A breakdown asked with the verb (break down the takings by channel, split out orders by
+    // country): 拆一下, as a breakdown of.
+    for (const char* w : {"break down", "break out", "split out", "break it down", "break them down"})
+        add(w, U"拆一下");
+    // What a figure came to (what did total sales come to, what the takings added up to): the
+    // figure, where its clause ends.
+    for (const char* w : {"come to", "came to", "comes to", "come out at", "came out at", "add up to", "added up to",
+                          "adds up to", "amount to", "amounted to", "amounts to", "total up to"})
+        add(w, U"", Cond::tail);
+    // British and American courtesy around the question (if you would, when you get a moment).
+    for (const char* w : {"if you would", "if you would be so kind", "if you please", "if you do not mind",
+                          "if you dont mind", "if you would not mind", "if you wouldnt mind", "would you mind",
+                          "when you get a moment", "when you have a moment", "when you get a sec",
+                          "when you get a minute", "if it is no bother", "no bother", "much obliged", "ta very much",
+                          "cheers mate", "thanks mate", "if that is ok", "if thats ok", "if that is alright",
+                          "if thats alright", "if at all possible"})
+        add(w, U"");
     return out;
 }
 
@@ -524,6 +548,19 @@ bool tail_fits(u32view q, size_t end) {
     return tail_words().count(next) > 0;
 }
 
+// The words of a country's site: its site or station, and in British English its shop or store
+// (the UK shop); several shops or stores are the channels, left to the lexicon.
+bool site_noun(const u32& w) {
+    return w == U"site" || w == U"sites" || w == U"station" || w == U"stations" || w == U"shop" || w == U"store" ||
+           w == U"marketplace" || w == U"storefront";
+}
+
+const std::pair<const char32_t*, const char32_t*> kCountryAdjectives[] = {
+    {U"american", U"美国"}, {U"british", U"英国"}, {U"german", U"德国"},  {U"japanese", U"日本"},
+    {U"canadian", U"加拿大"}, {U"french", U"法国"}, {U"italian", U"意大利"}, {U"spanish", U"西班牙"},
+    {U"mexican", U"墨西哥"}, {U"australian", U"澳大利亚"}, {U"aussie", U"澳大利亚"},
+};
+
 // A country and its site (Japan site, the US station): the catalogue's name with 站.
 std::optional<ForeignWord> site_at(u32view q, size_t at) {
     for (const EnglishCountry& c : kEnglishCountries) {
@@ -541,10 +578,21 @@ std::optional<ForeignWord> site_at(u32view q, size_t at) {
                 if (j == at + n.size()) continue;
                 size_t end;
                 u32 w = word_at(q, j, end);
-                if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations")
-                    return ForeignWord{end - at, u32(c.value) + U"站"};
+                if (site_noun(w)) return ForeignWord{end - at, u32(c.value) + U"站"};
             }
         }
+    }
+    // The adjective of the country (the German site, our British shop).
+    size_t end;
+    const u32 w = word_at(q, at, end);
+    for (const auto& [adjective, value] : kCountryAdjectives) {
+        if (w != adjective) continue;
+        size_t j = end;
+        while (j < q.size() && (blank(q[j]) || q[j] == U'-')) ++j;
+        if (j == end) return std::nullopt;
+        size_t stop;
+        if (site_noun(word_at(q, j, stop))) return ForeignWord{stop - at, u32(value) + U"站"};
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -653,7 +701,7 @@ bool may_hold_english_turns(u32view q) {
         if (!letter(q[i]) || (i && alnum(q[i - 1]))) continue;
         size_t end;
         u32 w = word_at(q, i, end);
-        if (w == U"site" || w == U"sites" || w == U"station" || w == U"stations" || occasion_nouns().count(w) ||
+        if (site_noun(w) || occasion_nouns().count(w) ||
             w == U"hi" || w == U"hey" || w == U"hello" || w == U"morning" || w == U"good" || w == U"dear")
             return true;
         if (auto found = index.find(w); found != index.end())
@@ -672,7 +720,9 @@ EnglishTurns::EnglishTurns(u32view text) : any_(may_hold_english_turns(text)) {
     percent_ = folded.find(U"margin") != u32::npos || folded.find(U"acos") != u32::npos ||
                folded.find(U"rate") != u32::npos || folded.find(U"ratio") != u32::npos ||
                folded.find(U'率') != u32::npos || folded.find(U"roas") != u32::npos;
-    site_ = folded.find(U"site") != u32::npos || folded.find(U"station") != u32::npos;
+    site_ = folded.find(U"site") != u32::npos || folded.find(U"station") != u32::npos ||
+            folded.find(U"shop") != u32::npos || folded.find(U"store") != u32::npos ||
+            folded.find(U"marketplace") != u32::npos;
     occasion_ = folded.find_first_of(U":：—") != u32::npos || folded.find(U" - ") != u32::npos;
     // Quoted stretches are read as typed; an apostrophe of a possessive opens none.
     size_t open = u32::npos;

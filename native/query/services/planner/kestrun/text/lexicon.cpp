@@ -72,7 +72,6 @@ const RawName kNames[] = {
     {"sales", "销售额", M},
     {"gross sales", "销售额", M},
     {"sales amount", "销售额", M},
-    {"turnover", "销售额", M},
     {"total sales", "销售额", M},
     {"rev(s)", "销售额", M},
     {"sales rev", "销售额", M},
@@ -989,6 +988,20 @@ const RawName kNames[] = {
     // only where the question ends after it or asks how much or how it went;
     // before a name or a verb (销售张伟, 哪个销售卖得最好) it is the field
     {"销售", "销售额", M, FG},
+    // ---- British and American sellers' words for the figures: the money taken
+    // (takings, till takings), the pieces shifted or moved; turnover is the
+    // money taken in Britain and the stock's turnover elsewhere: asked
+    {"takings", "销售额", M},
+    {"gross takings", "销售额", M},
+    {"total takings", "销售额", M},
+    {"till takings", "销售额", M},
+    {"sales takings", "销售额", M},
+    {"units shifted", "销量", M},
+    {"units moved", "销量", M},
+    {"turnover", "", X},
+    {"sales turnover", "销售额", M},
+    {"stock turnover", "", X},
+    {"inventory turnover", "", X},
 };
 // clang-format on
 

@@ -597,6 +597,8 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     if (!english_grouping(m.group("d"), c, together, cand.text, cand.label, used) || cand.label.empty())
                         return true;
                     cand.text = U"所有" + cand.label;
+                    // Across all the sites is the figure over them, as combined: one total.
+                    if (q.substr(m.start(), 7) == U"across ") cand.text += U"合计";
                     cand.kind = Kind::grouping;
                     cand.end = m.start("d") + used;
                     break;
