@@ -39,7 +39,7 @@ RANKINGS = [
     ("#1 brand by revenue last month", "上个月销售额最高的品牌"),
     ("which brand is winning on orders this month", "本月哪个品牌订单量最高"),
     ("best performing stores last month", "上个月卖得最好的渠道"),
-    ("could you rank our marketplaces by turnover for last month please", "上个月各国家销售额从高到低"),
+    ("could you rank our marketplaces by takings for last month please", "上个月各国家销售额从高到低"),
 ]
 
 # Run-on lower case, the function words and the short forms around them.

@@ -4,6 +4,7 @@
 // numerals as digits (numerals_as_digits), with the map back to the text.
 #include "reading.hpp"
 
+#include "named_days.hpp"
 #include "time_slips.hpp"
 
 #include <algorithm>
@@ -671,9 +672,18 @@ void english_days(u32view t, std::vector<Swap>& out) {
         return 0;
     };
     auto number = [](u32view d) { return std::stoi(rt::to_utf8(rt::from_u32(d))); };
+    // A date that is a named day's name (the 4th of July) is the calendar's, read there.
+    std::optional<std::vector<std::pair<size_t, size_t>>> named;
     days.for_each(t, [&](const rt::Match& m) {
         for (size_t k = m.start(); k < m.end(); ++k)
             if (written_over(out, k)) return true;
+        if (!named) {
+            named.emplace();
+            if (may_name_a_day(t))
+                for_each_day_name(t, [&](size_t s, size_t e) { named->emplace_back(s, e); }, cues_of(t));
+        }
+        for (const auto& [s, e] : *named)
+            if (s < m.end() && m.start() < e) return true;
         const bool first = m.matched("m");
         const int month = month_of(m.group(first ? "m" : "m2"));
         const int a = number(m.group(first ? "a" : "c"));
