@@ -30,6 +30,8 @@ CASES = [
     C("近7天广告花费毛估估多少", "hedge", IOA, win="近7天", **ad()),
     C("上周销售额大约多少左右", "hedge", IO, t("price"), "上周"),
     C("上月毛利大体上多少", "hedge", IO, t("gross_profit"), "上月"),
+    C("上周销售额约多少", "hedge", IO, t("price"), "上周"),
+    C("昨天订单量大概有个多少", "hedge", IO, t("orders"), "昨天"),
     # a hedge before a question of the top is no guess of who is top
     C("大概说一下上周哪个国家销售额最高", "hedge", IO, b("country_name", "price", order=DESC, limit=1), "上周"),
     # how much one click costs: the cost per click, not the clicks
@@ -42,6 +44,7 @@ CASES = [
     C("捞一下下个月德国站的销量", "pull"),
     C("上月销售额大约1万左右的品牌", "hedge"),
     C("大约1万的那个品牌上月销量", "hedge"),
+    C("上月销售额约1万的品牌", "hedge"),
 ]
 
 globals().update(jc.answer_checks(CASES, "test_pulling_verbs_and_hedges_are_language", days=FRESH_DAYS))

@@ -641,6 +641,8 @@ const ClassPattern kClasses[] = {
      A, "给说报来出估要个一"},
     {R"re((?:在|处于|是|处在)?(?:什么|啥|哪个|哪种|怎样的|怎样|怎么样的|多少的?)(?:水平|水准|量级|档次|段位))re",
      When::with_figures, "在处是什啥哪怎多"},
+    // 约 and 有个 right before how much (约多少, 大概有个多少): before a number they quote a figure
+    {R"re(约(?=\s*(?:有|是)?\s*(?:多少|几))|(?<=大概|大约|大致|差不多|约莫|约)(?:有|是)?个(?=\s*(?:多少|几)))re", A, "约有是个"},
     // 左右 after how much: the rough figure asked (before a number it bounds a condition)
     {R"re((?<=多少|几)左右)re", A, "左"},
     // ---- haste said by a bare 快 closing the request or standing apart (近7天单量多少 快,

@@ -215,7 +215,7 @@ const Entry kLanguageWords[] = {
     // field the grouping owns it first
     {"各", When::after_metric},
     // ---- hedges on precision: the answer is exact anyway (大约多少, 约莫, 大体上, 毛估估)
-    {"大约", A}, {"约莫", A}, {"大体上", A}, {"大致上", A}, {"大体", A}, {"大概其", A}, {"毛估估", A}, {"毛估", A},
+    {"大约", A}, {"约莫", A}, {"大体上", A}, {"大致上", A}, {"大体", A}, {"大概其", A}, {"毛估估", A}, {"毛估", A}, {"粗粗", A}, {"粗看", A},
 };
 
 
