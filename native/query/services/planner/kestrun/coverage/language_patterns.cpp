@@ -641,6 +641,8 @@ const ClassPattern kClasses[] = {
      A, "给说报来出估要个一"},
     {R"re((?:在|处于|是|处在)?(?:什么|啥|哪个|哪种|怎样的|怎样|怎么样的|多少的?)(?:水平|水准|量级|档次|段位))re",
      When::with_figures, "在处是什啥哪怎多"},
+    // 大体上, 大致上 before how much or a verb of looking (before 上周 the 上 is the period's)
+    {R"re((?:大体|大致)上(?=\s*(?:是|有)?\s*(?:多少|几|看|说|讲|来看|[，,]|$)))re", A, "大"},
     // 约 and 有个 right before how much (约多少, 大概有个多少): before a number they quote a figure
     {R"re(约(?=\s*(?:有|是)?\s*(?:多少|几))|(?<=大概|大约|大致|差不多|约莫|约)(?:有|是)?个(?=\s*(?:多少|几)))re", A, "约有是个"},
     // 左右 after how much: the rough figure asked (before a number it bounds a condition)
