@@ -632,6 +632,25 @@ const ClassPattern kClasses[] = {
     {R"re((?:筛选|筛|过滤|滤|挑选|挑)(?:出来|出)?(?=出|$|[，,。；;\s]))re", When::after_content, "筛过滤挑"},
     // a step that pulls a window's figures: 拉近14天的订单量, 拉一下上月的毛利
     {R"re(拉(?:一下|下|个|出)?)re", When::before_window, "拉"},
+    // ---- the verbs of getting the figures, read in their frame only (捞一下, 捞出来, 调一下, 导一份,
+    // 扒一下, 跑个数, 抽一下, 提一下数): bare, 调 and 导 are content (调拨, 调价, 导购)
+    {R"re((?:捞取|捞|调|导|扒拉|扒|跑|取|抽取|抽|提取|提|出|拉|拿))re"
+     R"re((?:一下子|一下|下(?![降滑跌单周礼星月个季年午旬次一半班载架线期批轮回游调沉价拨货仓])|出来|一份|份|个数|一个数|个))re"
+     R"re((?:数据|数字|数)?)re",
+     A, "捞调导扒跑取抽提出拉拿"},
+    // the same verbs bare right before the window whose figures they pull: 捞上周的订单量
+    {R"re((?:捞|扒|跑|取|抽|提))re", When::before_window, "捞扒跑取抽提"},
+    // ---- hedges on precision: a rough figure asked for (给个大概就行, 说个大致的数, 大概在什么水平)
+    {R"re((?:给|说|报|来|出|估|要)?(?:个|一个)(?:大概|大致|大约|约数|粗数|估数|毛数|大数)(?:的)?(?:数字|数值|数据|数|值|范围)?)re",
+     A, "给说报来出估要个一"},
+    {R"re((?:在|处于|是|处在)?(?:什么|啥|哪个|哪种|怎样的|怎样|怎么样的|多少的?)(?:水平|水准|量级|档次|段位))re",
+     When::with_figures, "在处是什啥哪怎多"},
+    // 大体上, 大致上 before how much or a verb of looking (before 上周 the 上 is the period's)
+    {R"re((?:大体|大致)上(?=\s*(?:是|有)?\s*(?:多少|几|看|说|讲|来看|[，,]|$)))re", A, "大"},
+    // 约 and 有个 right before how much (约多少, 大概有个多少): before a number they quote a figure
+    {R"re(约(?=\s*(?:有|是)?\s*(?:多少|几))|(?<=大概|大约|大致|差不多|约莫|约)(?:有|是)?个(?=\s*(?:多少|几)))re", A, "约有是个"},
+    // 左右 after how much: the rough figure asked (before a number it bounds a condition)
+    {R"re((?<=多少|几)左右)re", A, "左"},
     // ---- haste said by a bare 快 closing the request or standing apart (近7天单量多少 快,
     // 快快快，昨天销售额): how soon, where no figure stands beside it (卖得快, 快递费)
     // (run onto the end of a question, 单量多少快, as a blank is dropped between words)

@@ -214,6 +214,8 @@ const Entry kLanguageWords[] = {
     // 订单量和销量各多少): each of them, which the plan shows side by side; before a
     // field the grouping owns it first
     {"各", When::after_metric},
+    // ---- hedges on precision: the answer is exact anyway (大约多少, 约莫, 大体, 毛估估)
+    {"大约", A}, {"约莫", A}, {"大体", A}, {"大概其", A}, {"毛估估", A}, {"毛估", A}, {"粗粗", A}, {"粗看", A},
 };
 
 

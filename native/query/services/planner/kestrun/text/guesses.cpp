@@ -54,7 +54,8 @@ const char* const kClauseEnd = "(?=\\s*(?:[，,。.!！?？；;~～…]|$))";
 
 const rt::Regex& ranking_re() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(
-        std::string("(?:") + kHeads + ")[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks +
+        // (a question word between makes it a question: 大概说下哪个品牌卖得最多)
+        std::string("(?:") + kHeads + ")[^，,。.!！?？；;~～…:：\\s哪谁啥]{1,12}?" + kRanks +
         "(?:了)?(?:吧|吗|么|嘛|呢|啊|呀)*" + kClauseEnd +
         // A yes-no question over one name at the top (是星遥最多吗, 是美国第一吗).
         "|(?<![不否])是[^，,。.!！?？；;~～…:：\\s]{1,12}?" + kRanks + "(?:的)?(?:了)?(?:吗|么|吧|不)" + kClauseEnd);

@@ -533,6 +533,10 @@ const std::vector<RawRow> kRows = {
      Kind::metric, {"销量"}, false, "how many did"},
     {"(?<![a-z])how\\s+(?:much|many)\\s+did\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+\\K(?:sell|sold)(?![a-z])",
      Kind::fixed, {""}, false, "how much did|how many did"},
+    // ---- how much money one click costs (多少钱一次点击, 点一次多少钱): the cost per click,
+    // never the click count
+    {"多少钱\\s*(?:一|每)次\\s*点击|(?:一|每)次\\s*点击\\s*(?:要|得|花|大概|大约)?\\s*多少钱|点(?:一|每)次\\s*(?:要|得|花|大概|大约)?\\s*多少钱",
+     Kind::metric, {"CPC"}, false, "次"},
 };
 
 #undef B
