@@ -245,11 +245,16 @@ struct PlanOwners {
                 t.record(m.start(), m.end(), Owner::grain);
                 return true;
             });
-            // The change of a figure day by day (每天可售变化, 每日销量的波动): the day series itself.
+            // The change of a figure day by day (每天可售变化, 每日销量的波动), or
+            // whether it moved on some of the days (每天订单量，看下周中有没有掉):
+            // the day series shows it.
             static const rt::Regex& day_change = rt::make_kept<rt::Regex>(
-                R"re((?:每一?天|每日|逐日|按天|按日|分天)[^，,。；;！？!?]{0,12}?(?P<c>变化|变动|波动))re");
+                R"re((?:每一?天|每日|逐日|按天|按日|分天)(?:[^，,。；;！？!?]{0,12}?(?P<c>变化|变动|波动))re"
+                R"re(|[^。；;！？!?]{0,16}?(?P<c2>(?:周中|周末|月中|月初|月底|月末)?\s*(?:有没有|是否|是不是)\s*)re"
+                R"re((?:掉|跌|降|涨|下滑|下降|下跌|上涨|波动|变化|异常)(?:了|过)?)))re");
             day_change.for_each(q, [&](const rt::Match& m) {
-                t.record(m.start(std::string_view("c")), m.end(std::string_view("c")), Owner::grain);
+                const std::string_view c = m.matched("c") ? "c" : "c2";
+                t.record(m.start(c), m.end(c), Owner::grain);
                 return true;
             });
         }
