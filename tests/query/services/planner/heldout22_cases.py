@@ -353,12 +353,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 
 # Filled after the raw run, each with its cause.
 NEEDLESS_ASKS = {
-    '美国站上周每天订单量，看下周中有没有掉': '时间表述「下周」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
-    '上周每个SP活动的花费和ACOS': '当前数据集没有请求的分组维度（sp活动），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
-    '德国站广告上个月花了多少': '「广告」 is not read',
-    'ED-2001每个仓库还有多少库存': '当前数据集没有请求的分组维度（仓库还有多少），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
-    '美西仓ED-1001近30天每天可售变化': '「变化」 is not read',
-    '仓里库存还有多少': '「仓」 is not read',
     "What's the gross margin on the VC account this month?": '「gross margin」 is not read',
     'Cost per click on the UK campaigns last week': '「Cost per click on the UK campaigns」 is not read',
 }

@@ -661,6 +661,13 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
                 for (u32view w : {u32view(U"复盘"), u32view(U"总结"), u32view(U"效果"), u32view(U"汇报"), u32view(U"报告")})
                     if (!read_union.empty() && query.compare(k, w.size(), w) == 0) return true;
             }
+            // 下 of a look verb (看下, 查下: a quick look) before a part of a
+            // period (看下周中有没有掉, 查下月底): that part, no next week or month.
+            if (query[s] == U'下' && s > 0 && u32view(U"看查瞧瞅瞄翻盘核算比").find(query[s - 1]) != u32view::npos) {
+                static constexpr u32view kParts[] = {U"周中", U"周末", U"月中", U"月初", U"月底", U"月末"};
+                for (u32view part : kParts)
+                    if (query.compare(s + 1, part.size(), part) == 0) return true;
+            }
             // A month number that is a threshold or an age is no time (库龄超过3月).
             if (query[e - 1] == U'月' && calendar_month_matches(query.substr(s, e - s)).size() == 1) {
                 const size_t from = s >= 8 ? s - 8 : 0;

@@ -240,11 +240,24 @@ struct PlanOwners {
                     t.record(at - 1, at, as);
             }
         }
-        if (p.date_dimension)
+        if (p.date_dimension) {
             g.day_grain->for_each(q, [&](const rt::Match& m) {
                 t.record(m.start(), m.end(), Owner::grain);
                 return true;
             });
+            // The change of a figure day by day (每天可售变化, 每日销量的波动), or
+            // whether it moved on some of the days (每天订单量，看下周中有没有掉):
+            // the day series shows it.
+            static const rt::Regex& day_change = rt::make_kept<rt::Regex>(
+                R"re((?:每一?天|每日|逐日|按天|按日|分天)(?:[^，,。；;！？!?]{0,12}?(?P<c>变化|变动|波动))re"
+                R"re(|[^。；;！？!?]{0,16}?(?P<c2>(?:周中|周末|月中|月初|月底|月末)?\s*(?:有没有|是否|是不是)\s*)re"
+                R"re((?:掉|跌|降|涨|下滑|下降|下跌|上涨|波动|变化|异常)(?:了|过)?)))re");
+            day_change.for_each(q, [&](const rt::Match& m) {
+                const std::string_view c = m.matched("c") ? "c" : "c2";
+                t.record(m.start(c), m.end(c), Owner::grain);
+                return true;
+            });
+        }
         // Filter values, as the question writes them.
         for (const u32& value : p.filter_values)
             if (!value.empty() && held.may_hold(value))
@@ -496,7 +509,8 @@ struct PlanOwners {
         auto starts = [&](size_t at, u32view a) { return at + a.size() <= e && q.substr(at, a.size()) == a; };
         for (u32view w : kTopics)
             for (size_t at = q.find(w, i); at != u32::npos && at + w.size() <= e; at = q.find(w, at + 1)) {
-                if (at != i && han(q[at - 1])) continue;
+                // after a site, a store or 的 it is the topic still (德国站广告上个月花了多少, 美国站的广告)
+                if (at != i && han(q[at - 1]) && u32view(U"站区店的").find(q[at - 1]) == u32view::npos) continue;
                 size_t end = at + w.size();
                 size_t mark = 0;
                 for (u32view m : kTopicMarks)

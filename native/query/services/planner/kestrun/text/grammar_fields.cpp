@@ -46,7 +46,9 @@ const char* const kTotalWordRe =
 const char* const kAllOfBeforeRe = R"re((?:所有|全部|(?:(?<![完安齐健周保万])|(?<=[上本这下每]周))全|(?<![最很许好太更较得不越么])多)的?\s*$)re";
 const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
-    R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re";
+    R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re"
+    // what is left in each, asked after the field (每个仓库还有多少库存, 各店铺还剩几件)
+    R"re(|还有|还剩|剩下|剩余|有多少|有几|多少)re";
 const std::vector<const char*> kTimeGrainGroupTerms = {"日", "月", "周", "年", "天", "季度", "月份", "星期", "小时", "日期"};
 
 const char* const kMeasureAfterGroupRe =

@@ -537,6 +537,20 @@ const std::vector<RawRow> kRows = {
     // never the click count
     {"多少钱\\s*(?:一|每)次\\s*点击|(?:一|每)次\\s*点击\\s*(?:要|得|花|大概|大约)?\\s*多少钱|点(?:一|每)次\\s*(?:要|得|花|大概|大约)?\\s*多少钱",
      Kind::metric, {"CPC"}, false, "次"},
+    // ---- everyday words of the ads and the stock
+    // An ad type between the grouping word and the campaigns or ad groups
+    // (每个SP活动, 各SB广告组, 每个SP广告活动): the type, then a row per campaign.
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sp\\s*(?:广告)?(?:活动|计划)(?![期价日费中前后时力量动])", Kind::fixed, {"SP 每个广告活动"}, false, "sp"},
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sp\\s*(?=(?:广告)?组)", Kind::fixed, {"SP 每个"}, false, "sp"},
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sb\\s*(?:广告)?(?:活动|计划)(?![期价日费中前后时力量动])", Kind::fixed, {"SB 每个广告活动"}, false, "sb"},
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sb\\s*(?=(?:广告)?组)", Kind::fixed, {"SB 每个"}, false, "sb"},
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sd\\s*(?:广告)?(?:活动|计划)(?![期价日费中前后时力量动])", Kind::fixed, {"SD 每个广告活动"}, false, "sd"},
+    {"(?:各个|每一个|每个|各|每|按照|按)\\s*sd\\s*(?=(?:广告)?组)", Kind::fixed, {"SD 每个"}, false, "sd"},
+    // The stock in the warehouses (仓里库存还有多少, 仓库里的货, 在仓库存): the
+    // stock dataset's figure, which bare 库存 is there; 在途 and 库龄 stay theirs.
+    {"(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[在的]))(?:仓库|仓)(?:里面|里头|里边|里|中|内)的?\\s*(?:库存|货物|货)(?![龄])"
+     "|在(?:仓库|仓)(?:里面|里|中|内)?的?\\s*库存(?![龄])",
+     Kind::fixed, {"可售库存"}, false, "仓"},
 };
 
 #undef B
