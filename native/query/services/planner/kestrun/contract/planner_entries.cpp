@@ -34,6 +34,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace harbex::kestrun {
@@ -508,6 +509,39 @@ void ask_about_symbols(py::handle contract, const SymbolReading& reading) {
                         true);
 }
 
+// Readings that are a function of the text they are given: a text met
+// before gets the reading it got then. A text met once is only read, so a
+// first-time question pays nothing for the table; both tables are bounded.
+template <class Reading>
+class KeptReadings {
+public:
+    template <class Read>
+    Reading of(const rt::u32& text, Read&& read) {
+        if (auto found = kept_.find(text); found != kept_.end()) return found->second;
+        if (seen_.insert(text).second) {
+            if (seen_.size() > kKept) {
+                seen_.clear();
+                seen_.insert(text);
+            }
+            return read();
+        }
+        Reading reading = read();
+        if (kept_.size() >= kKept) kept_.clear();
+        kept_.emplace(text, reading);
+        return reading;
+    }
+
+    void clear() {
+        seen_.clear();
+        kept_.clear();
+    }
+
+private:
+    static constexpr size_t kKept = 256;
+    std::unordered_set<rt::u32> seen_;
+    std::unordered_map<rt::u32, Reading> kept_;
+};
+
 // The seller words' reading is a function of the text and of the adapter's
 // dataset and field tables (no day, no Python):
 // while the snapshot hands out the same kept tables (one generation of them,
@@ -525,53 +559,24 @@ public:
         uint64_t generation = kept_table_generation(adapter, fields);
         if (!generation || kept_table_generation(adapter, datasets) != generation) return read();
         if (generation != generation_ || !fields_.is(fields) || !datasets_.is(datasets)) {
-            seen_.clear();
             kept_.clear();
             generation_ = generation;
             fields_ = fields;
             datasets_ = datasets;
         }
-        if (auto found = kept_.find(text); found != kept_.end()) return found->second;
-        if (seen_.insert(text).second) {
-            if (seen_.size() > kKept) {
-                seen_.clear();
-                seen_.insert(text);
-            }
-            return read();
-        }
-        Reading reading = read();
-        if (kept_.size() >= kKept) kept_.clear();
-        kept_.emplace(text, reading);
-        return reading;
+        return kept_.of(text, std::forward<Read>(read));
     }
 
 private:
-    static constexpr size_t kKept = 256;
     uint64_t generation_ = 0;
     py::object fields_, datasets_;  // held: the tables the readings were made over
-    std::unordered_set<rt::u32> seen_;
-    std::unordered_map<rt::u32, Reading> kept_;
+    KeptReadings<Reading> kept_;
 };
 
-// The writing reading is a function of the text alone: a question met
-// before gets the reading it got then. A question met once is only read, so
-// a first-time question pays nothing for the table; both tables are bounded.
+// The writing reading is a function of the text alone.
 WritingReading writing_of(const rt::u32& text) {
-    constexpr size_t kKept = 256;
-    static auto& seen = rt::keep(std::unordered_set<rt::u32>());
-    static auto& kept = rt::keep(std::unordered_map<rt::u32, WritingReading>());
-    if (auto found = kept.find(text); found != kept.end()) return found->second;
-    if (seen.insert(text).second) {
-        if (seen.size() > kKept) {
-            seen.clear();
-            seen.insert(text);
-        }
-        return read_writing(text);
-    }
-    WritingReading reading = read_writing(text);
-    if (kept.size() >= kKept) kept.clear();
-    kept.emplace(text, reading);
-    return reading;
+    static auto& kept = rt::keep(KeptReadings<WritingReading>());
+    return kept.of(text, [&] { return read_writing(text); });
 }
 
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
