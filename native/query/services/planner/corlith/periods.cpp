@@ -313,7 +313,27 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
     std::optional<Window> found;
     g.week_part.for_each(text, [&](const rt::Match& m) {
         const u32view pre = m.group("pre");
-        const bool has_day = m.matched("day"), has_end = m.matched("end");
+        bool has_day = m.matched("day");
+        const bool has_end = m.matched("end");
+        u32view day_word = has_day ? m.group("day") : u32view();
+        size_t end = m.end();
+        // 上周周五, 上周的周五, 上上周 星期三: a weekday after a named week is that
+        // week's day, as 上周五 is.
+        if (!pre.empty() && !has_day && !has_end) {
+            size_t j = m.end();
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            if (j < text.size() && text[j] == U'的') ++j;
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            if (text.compare(j, 2, U"那个") == 0) j += 2;
+            else if (j < text.size() && text[j] == U'那') ++j;
+            if (j > m.end() || (j < text.size() && u32view(U"周星礼").find(text[j]) != u32view::npos))
+                if (auto next = g.week_part.search(text, j); next && next->start() == j && next->group("pre").empty() &&
+                                                             next->matched("day")) {
+                    has_day = true;
+                    day_word = next->group("day");
+                    end = next->end();
+                }
+        }
         if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
         // 每周, 按周: a grain; 按上个周 names a week.
         if (pre.empty() && m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
@@ -332,14 +352,14 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             return false;
         }
         if (has_day) {
-            const int wd = weekday_of(m.group("day").front());
+            const int wd = weekday_of(day_word.front());
             Date day = add_days(week, wd);
             if (chosen && day > today) day = add_days(day, -7);
             std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd);
             const std::string note = chosen ? std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计" : "";
             // 上周一到上周三, 上周一至周三: the days from one to the other; the
             // second day's week is the first one's unless it names its own.
-            size_t k = m.end();
+            size_t k = end;
             while (k < text.size() && rt::is_space(text[k])) ++k;
             if (k < text.size() && u32view(U"至到~～—–-").find(text[k]) != u32view::npos) {
                 size_t j = k + 1;
@@ -359,7 +379,7 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
                     }
                 }
             }
-            found = fixed(day, day, label + "（" + fmt(day) + "）" + note).with(m);
+            found = fixed(day, day, label + "（" + fmt(day) + "）" + note).with(m.start(), end);
             return false;
         }
         if (name == "上上周") {
