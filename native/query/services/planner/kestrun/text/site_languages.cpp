@@ -516,6 +516,29 @@ std::vector<u32> spellings(const u32& names) {
     return out;
 }
 
+// The words that join two days of one month into a span, written before the month's name ('#' is a day):
+// dal 1 al 15 novembre, du 1er au 15 novembre, del 1 al 15 de noviembre, vom 1. bis 15. November, 1-15 listopada.
+struct SpanFrames {
+    const char* language;
+    std::vector<u32> frames;
+};
+const std::vector<SpanFrames>& span_frames() {
+    static const std::vector<SpanFrames> kFrames = {
+        {"german", {U"vom #. bis #.", U"vom #. bis zum #.", U"von #. bis #.", U"von #. bis zum #.", U"#. bis #.", U"#.-#.",
+                    U"#. - #.", U"zwischen dem #. und dem #.", U"#. bis zum #."}},
+        {"spanish", {U"del # al #", U"de # a #", U"desde el # hasta el #", U"del # hasta el #", U"entre el # y el #"}},
+        {"french", {U"du # au #", U"du #er au #", U"du # jusqu'au #", U"du #er jusqu'au #", U"entre le # et le #",
+                    U"entre le #er et le #", U"de # à #"}},
+        {"italian", {U"dal # al #", U"dall'# al #", U"dal # fino al #", U"tra il # e il #", U"fra il # e il #"}},
+        {"portuguese", {U"de # a #", U"do dia # ao dia #", U"de # até #", U"do # ao #", U"entre # e #"}},
+        {"dutch", {U"van # tot #", U"van # t/m #", U"van # tot en met #", U"# t/m #", U"tussen # en #"}},
+        {"polish", {U"od # do #"}},
+        {"swedish", {U"från # till #", U"från den # till den #", U"den # till #", U"mellan # och #"}},
+        {"turkish", {}},
+    };
+    return kFrames;
+}
+
 std::vector<SiteWord> calendar_rows() {
     std::vector<SiteWord> out;
     auto english = [](const u32& name) {
@@ -544,7 +567,18 @@ std::vector<SiteWord> calendar_rows() {
                     push(name, month);
             }
             for (const u32& name : after_day) {
+                // A span of two days of the month: the Chinese 11月1日至11月15日. The joining words are the
+                // language's own, so a month spelled as in English (November) takes them too.
+                const u32 span = month + U"#日至" + month + U"#日";
+                for (const SpanFrames& frames : span_frames()) {
+                    if (std::string_view(frames.language) != calendar.language) continue;
+                    for (const u32& frame : frames.frames) {
+                        push(frame + U" " + name, span);
+                        if (calendar.de) push(frame + U" de " + name, span);
+                    }
+                }
                 if (english(name)) continue;
+                for (const u32& frame : {u32(U"#-#"), u32(U"# - #"), u32(U"#–#")}) push(frame + U" " + name, span);
                 push(U"# " + name, month + U"#日");
                 push(U"#. " + name, month + U"#日");
                 if (calendar.de) push(U"# de " + name, month + U"#日");
