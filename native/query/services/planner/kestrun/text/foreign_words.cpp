@@ -1327,7 +1327,12 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
         if (row.kind == Kind::spanish_glue && !context.spanish) return std::nullopt;
         if (row.kind == Kind::french_glue && !context.french) return std::nullopt;
-        if (row.kind == Kind::site_glue && !(context.sites >> row.site & 1u)) return std::nullopt;
+        // The calendar's glue (a month name that is also a common word: mars, mayo) marks no language of its own:
+        // it is read in a question written in any language read here.
+        if (row.kind == Kind::site_glue && row.site == 0 &&
+            !(context.german || context.spanish || context.french || (context.sites & ~1u)))
+            return std::nullopt;
+        if (row.kind == Kind::site_glue && row.site != 0 && !(context.sites >> row.site & 1u)) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();

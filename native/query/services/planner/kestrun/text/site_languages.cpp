@@ -516,6 +516,33 @@ std::vector<u32> spellings(const u32& names) {
     return out;
 }
 
+// Month names that are also everyday words or names in a question sellers write (French and Swedish mars
+// the chocolate bar, Spanish mayo, Polish luty fierce, Turkish ocak the hearth, nisan an engagement,
+// aralık a gap): read as the month only where they stand as a time, beside a day or a year, after a
+// time preposition of the language (en mars, in maggio), or in a question written in a site language.
+const u32 kMonthsAlsoWords[] = {U"mars", U"mayo", U"maio", U"luty", U"maj", U"ocak", U"mart", U"nisan", U"ekim",
+                                U"kasım", U"aralık"};
+
+// The prepositions that set a month as the time of the question, in each language.
+struct TimePrepositions {
+    const char* language;
+    std::vector<u32> words;
+};
+const std::vector<TimePrepositions>& time_prepositions() {
+    static const std::vector<TimePrepositions> kPrepositions = {
+        {"german", {U"im", U"seit", U"bis", U"ab", U"von", U"vom"}},
+        {"spanish", {U"en", U"de", U"desde", U"hasta", U"durante", U"en el mes de"}},
+        {"french", {U"en", U"de", U"depuis", U"jusqu'en", U"au mois de", U"pendant", U"avant", U"après"}},
+        {"italian", {U"a", U"di", U"in", U"da", U"nel mese di", U"fino a"}},
+        {"portuguese", {U"em", U"de", U"desde", U"até", U"no mês de"}},
+        {"dutch", {U"in", U"sinds", U"tot", U"vanaf"}},
+        {"polish", {U"od", U"do", U"w"}},
+        {"swedish", {U"i", U"sedan", U"till", U"från", U"under"}},
+        {"turkish", {}},
+    };
+    return kPrepositions;
+}
+
 // The words that join two days of one month into a span, written before the month's name ('#' is a day):
 // dal 1 al 15 novembre, du 1er au 15 novembre, del 1 al 15 de noviembre, vom 1. bis 15. November, 1-15 listopada.
 struct SpanFrames {
@@ -563,8 +590,18 @@ std::vector<SiteWord> calendar_rows() {
                 if (english(name)) continue;
                 push(name + U" #", U"#年" + month);
                 if (calendar.de) push(name + U" de #", U"#年" + month);
-                if (std::find(std::begin(kWithNumberOnly), std::end(kWithNumberOnly), name) == std::end(kWithNumberOnly))
+                if (std::find(std::begin(kWithNumberOnly), std::end(kWithNumberOnly), name) != std::end(kWithNumberOnly))
+                    continue;
+                if (std::find(std::begin(kMonthsAlsoWords), std::end(kMonthsAlsoWords), name) == std::end(kMonthsAlsoWords)) {
                     push(name, month);
+                    continue;
+                }
+                for (const TimePrepositions& p : time_prepositions())
+                    if (std::string_view(p.language) == calendar.language)
+                        for (const u32& word : p.words) push(word + U" " + name, month);
+                // Alone, only in a question written in a site language (the reader's gate for the calendar's glue).
+                if (std::none_of(out.begin(), out.end(), [&](const SiteWord& w) { return w.from == name; }))
+                    out.push_back({name, month, true});
             }
             for (const u32& name : after_day) {
                 // A span of two days of the month: the Chinese 11月1日至11月15日. The joining words are the
