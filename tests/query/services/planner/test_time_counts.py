@@ -31,6 +31,13 @@ CASES = [
     C("sales last week on Friday", "weekday", IO, t("price"), win="上周五"),
     C("orders on Tuesday last week", "weekday", IO, t("orders"), win="上周二"),
     C("last week's Sunday gross profit by country", "weekday", IO, b("country_name", "gross_profit"), win="上周日"),
+    C("上周的周一到周三销量", "weekday", IO, t("order_qty"), win="上周一..上周三"),
+    # the weekday with its week after it, and the last weekday in a site language
+    C("Umsatz Freitag letzte Woche", "weekday", IO, t("price"), win="上周五"),
+    C("ventas del jueves de la semana pasada", "weekday", IO, t("price"), win="上周四"),
+    C("vendite venerdì scorso", "weekday", IO, t("price"), win="上周五"),
+    C("ventes lundi dernier par pays", "weekday", IO, b("country_name", "price"), win="上周一"),
+    C("Umsatz am letzten Mittwoch", "weekday", IO, t("price"), win="上周三"),
     # English period words end where their Chinese twins do
     C("sales for the current month", "period", IO, t("price"), win="本月"),
     C("orders this calendar month by platform", "period", IO, b("platform_name", "orders"), win="本月"),

@@ -326,7 +326,11 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             while (j < text.size() && rt::is_space(text[j])) ++j;
             if (text.compare(j, 2, U"那个") == 0) j += 2;
             else if (j < text.size() && text[j] == U'那') ++j;
-            if (j > m.end() || (j < text.size() && u32view(U"周星礼").find(text[j]) != u32view::npos))
+            // 上周的周一到周五 names the week's weekdays, read by the weekday words after a window.
+            static constexpr u32view kWeekdaySet[] = {U"周一到周五", U"周一至周五", U"周六到周日", U"周六至周日", U"周六日"};
+            bool set = false;
+            for (u32view words : kWeekdaySet) set = set || text.compare(j, words.size(), words) == 0;
+            if (!set && (j > m.end() || (j < text.size() && u32view(U"周星礼").find(text[j]) != u32view::npos)))
                 if (auto next = g.week_part.search(text, j); next && next->start() == j && next->group("pre").empty() &&
                                                              next->matched("day")) {
                     has_day = true;
@@ -338,7 +342,40 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
         // 每周, 按周: a grain; 按上个周 names a week.
         if (pre.empty() && m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
         if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
-        const auto named = named_week(pre, monday);
+        auto named = named_week(pre, monday);
+        // Freitag letzte Woche, el viernes de la semana pasada, 周五 上周: a weekday with its week after
+        // it (over the words of of its language) is that week's day.
+        if (pre.empty() && has_day && !named) {
+            size_t j = m.end();
+            static constexpr u32view kOf[] = {U"of the", U"of", U"de la", U"del", U"de", U"der", U"des", U"du", U"della",
+                                              U"di", U"da", U"do", U"da", U"van de", U"van", U"w", U"z", U"i", U"av", U"的"};
+            auto blanks = [&] {
+                while (j < text.size() && rt::is_space(text[j])) ++j;
+            };
+            blanks();
+            for (u32view of : kOf) {
+                if (j + of.size() > text.size()) continue;
+                bool same = true;
+                for (size_t k = 0; k < of.size() && same; ++k) {
+                    const char32_t c = text[j + k];
+                    same = (c >= U'A' && c <= U'Z' ? c + 32 : c) == of[k];
+                }
+                if (!same || (j + of.size() < text.size() && of[0] < 0x80 &&
+                              ((text[j + of.size()] | 0x20) >= U'a' && (text[j + of.size()] | 0x20) <= U'z')))
+                    continue;
+                j += of.size();
+                blanks();
+                break;
+            }
+            if (j > m.end())
+                if (auto next = g.week_part.search(text, j); next && next->start() == j && !next->group("pre").empty() &&
+                                                             !next->matched("day") && !next->matched("end"))
+                    if (auto week_after = named_week(next->group("pre"), monday)) {
+                        if (next->group("pre").front() == U'下') return true;
+                        named = week_after;
+                        end = next->end();
+                    }
+        }
         const Date week = named ? named->monday : monday;
         const std::string name = named ? named->name : "";
         const bool chosen = !named;  // a weekday or weekend without its week: the latest one begun

@@ -543,6 +543,27 @@ const std::vector<TimePrepositions>& time_prepositions() {
     return kPrepositions;
 }
 
+// A weekday said as the last one ('@' the weekday): venerdì scorso, letzten Freitag, el viernes pasado,
+// vendredi dernier. As English last Friday, it is that day of last week.
+struct LastWeekday {
+    const char* language;
+    std::vector<u32> frames;
+};
+const std::vector<LastWeekday>& last_weekdays() {
+    static const std::vector<LastWeekday> kFrames = {
+        {"german", {U"letzten @", U"letzter @", U"vergangenen @", U"am letzten @", U"am vergangenen @", U"vorigen @"}},
+        {"spanish", {U"el @ pasado", U"@ pasado", U"el pasado @", U"el @ anterior"}},
+        {"french", {U"@ dernier", U"@ passé"}},
+        {"italian", {U"@ scorso", U"@ scorsa", U"lo scorso @", U"la scorsa @", U"@ passato", U"@ passata"}},
+        {"portuguese", {U"@ passado", U"@ passada", U"na @ passada", U"no @ passado"}},
+        {"dutch", {U"vorige @", U"afgelopen @"}},
+        {"polish", {U"w zeszły @", U"w zeszłą @", U"zeszły @", U"zeszłą @", U"w ostatni @", U"w ostatnią @"}},
+        {"swedish", {U"förra @en", U"i @s"}},
+        {"turkish", {U"geçen @", U"geçen hafta @"}},
+    };
+    return kFrames;
+}
+
 // The words that join two days of one month into a span, written before the month's name ('#' is a day):
 // dal 1 al 15 novembre, du 1er au 15 novembre, del 1 al 15 de noviembre, vom 1. bis 15. November, 1-15 listopada.
 struct SpanFrames {
@@ -623,7 +644,16 @@ std::vector<SiteWord> calendar_rows() {
         }
         static const u32 kWeekdays[] = {U"周一", U"周二", U"周三", U"周四", U"周五", U"周六", U"周日"};
         for (size_t d = 0; d < calendar.weekdays.size(); ++d)
-            for (const u32& name : spellings(calendar.weekdays[d])) push(name, kWeekdays[d]);
+            for (const u32& name : spellings(calendar.weekdays[d])) {
+                for (const LastWeekday& last : last_weekdays())
+                    if (std::string_view(last.language) == calendar.language)
+                        for (const u32& frame : last.frames) {
+                            const size_t at = frame.find(U'@');
+                            // A weekday with its day word (Turkish pazar günü) takes the frame on its first word.
+                            push(frame.substr(0, at) + name + frame.substr(at + 1), U"上" + kWeekdays[d]);
+                        }
+                push(name, kWeekdays[d]);
+            }
     }
     return out;
 }
