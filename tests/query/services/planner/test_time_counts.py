@@ -27,6 +27,7 @@ CASES = [
     C("上周的周三各国家订单量", "weekday", IO, b("country_name", "orders"), win="上周三"),
     C("上个礼拜的礼拜一毛利", "weekday", IO, t("gross_profit"), win="上周一"),
     C("上周那个星期六的销售额", "weekday", IO, t("price"), win="上周六"),
+    C("上周当中的周三订单量", "weekday", IO, t("orders"), win="上周三"),
     C("上周 venerdì 的销量", "weekday", IO, t("order_qty"), win="上周五"),
     C("sales last week on Friday", "weekday", IO, t("price"), win="上周五"),
     C("orders on Tuesday last week", "weekday", IO, t("orders"), win="上周二"),

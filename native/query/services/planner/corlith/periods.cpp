@@ -323,6 +323,14 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             size_t j = m.end();
             while (j < text.size() && rt::is_space(text[j])) ++j;
             if (j < text.size() && text[j] == U'的') ++j;
+            // 上周里的周五, 上周当中的周三
+            for (u32view in : {u32view(U"当中"), u32view(U"里面"), u32view(U"里头"), u32view(U"里"), u32view(U"中")})
+                if (text.compare(j, in.size(), in) == 0 && j + in.size() < text.size() &&
+                    u32view(U"的周星礼那").find(text[j + in.size()]) != u32view::npos) {
+                    j += in.size();
+                    if (text[j] == U'的') ++j;
+                    break;
+                }
             while (j < text.size() && rt::is_space(text[j])) ++j;
             if (text.compare(j, 2, U"那个") == 0) j += 2;
             else if (j < text.size() && text[j] == U'那') ++j;
