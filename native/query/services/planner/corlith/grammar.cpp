@@ -95,8 +95,10 @@ void build_grammar() {
            R"re((?:至今(?![年日天])|迄今|到现在|至现在|到今天|至今天|到今日|至今日|到目前为止|到目前|至目前|以来))re"),
         re(R"re((?<![0-9.])(?<![0-9][/.\-])(?P<m1>1[0-2]|0?[1-9])(?P<sep>[./])(?P<d1>3[01]|[12][0-9]|0?[1-9])\s*[-~～—–至到]\s*)re"
            R"re((?:(?P<m2>1[0-2]|0?[1-9])(?P=sep))?(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9.]))re"),
+        // A numeral and a measure word after a week (上周五个国家, 本周三家店) are a count of what
+        // follows, not a weekday: the day's numeral is read only where no measure word and noun follow.
         re(R"re((?:(?P<pre>上上个?|上一个?|上个?|本|这一?个?|下个?)(?:完整的?|整)?(?:自然)?)?(?:周(?!期)|礼拜|星期))re"
-           R"re((?:(?P<day>[一二三四五六日天1-7])(?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|(?P<end>末))?)re"),
+           R"re((?:(?P<day>[一二三四五六日天1-7])(?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])(?!(?<=[一二三四五六1-7])\s*(?:个|家|款|条|种|位|名|只|件|项|类|支|间|批|套|台)(?![数量式目次别])\s*[^\s，,。；;？?！!、)）])|(?P<end>末))?)re"),
         re("前年"),
         re(R"re((?<![至止到])(?:现在|当前|目前|最新|实时|此刻)(?!为止|账号|账户|用户|数据集|数据源|页面|筛选|条件|口径|维度|指标|币种|平台|部门|店铺|选择))re"
            // The English words of the present moment; current before a period is that period.
@@ -107,8 +109,8 @@ void build_grammar() {
            R"re(|明天|明日|后天|下周|下个?礼拜|下个?星期|下个?月|下一个?月|下个?季度|明年|后年|未来|将来)re"
            R"re(|前\s*[0-9一二三四五六七八九十两]+\s*个?季度|(?<![按每分各逐])季度末?|(?<=季度)末|(?<![按每分各逐])年度|半年|全年)re"
            R"re(|(?:今|去|前|本|上|明)年|(?<![0-9A-Za-z.\-])20\d{2}(?![0-9])|(?<![0-9A-Za-z.\-])19\d{2}\s*年|最近|近期|近来|这段时间|这阵子|这个时候|这时候|年头|年尾|月头|月尾|那个时候|那时候|同一时间|同一时期|这会儿|一段时间|之前|以前|(?<![，,；;。])(?:之后|以后)|(?:之后|以后)(?!按|把|给|看|再|筛|拉|排|分|拆|列|查|统计)|(?<!超)过去)re"
-           R"re(|(?:上上|上|本|这|下)个?(?:周|礼拜|星期)(?:[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末)?)re"
-           R"re(|(?<![每按分各逐])(?:周|礼拜|星期)(?:[一二三四五六日天](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])|末))re"
+           R"re(|(?:上上|上|本|这|下)个?(?:周|礼拜|星期)(?:[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])(?!(?<=[一二三四五六1-7])\s*(?:个|家|款|条|种|位|名|只|件|项|类|支|间|批|套|台)(?![数量式目次别])\s*[^\s，,。；;？?！!、)）])|末)?)re"
+           R"re(|(?<![每按分各逐])(?:周|礼拜|星期)(?:[一二三四五六日天](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])(?!(?<=[一二三四五六1-7])\s*(?:个|家|款|条|种|位|名|只|件|项|类|支|间|批|套|台)(?![数量式目次别])\s*[^\s，,。；;？?！!、)）])|末))re"
            R"re(|(?<![0-9A-Za-z.\-])[0-9]{1,2}\s*[./-]\s*[0-9]{1,2}(?![0-9.])|(?<![0-9])[0-9]{1,2}\s*(?:月(?:初|中|末|底)?|日|号(?![仓店线楼库位机门馆厂柜台码]))|[一二三四五六七八九十]+月(?!份?\s*(?!各)[^\s]{0,1}部))re"
            R"re(|昨天|昨日|昨儿|昨晚|昨夜|今天|今日|今儿|大前天|大后天|前天|前日|前儿(?!童)|以来|至今|迄今|到现在|截至|截止|同期|(?<![0-9A-Za-z])Q\s*[1-4](?![0-9]))re"
            R"re(|第\s*[一二三四五六1-6]\s*(?:个)?(?:周|礼拜|星期)|最后\s*(?:[一两二三四五六七八九十0-9]+\s*)?(?:个)?(?:周|天|日|礼拜|星期|月))re"
@@ -131,10 +133,11 @@ void build_grammar() {
            R"re(|(?:the\s+)?(?P<edge>first|last)\s+(?:(?P<en>[0-9]+|one|two|three|four|five|six|seven|eight|nine|ten|fifteen|twenty)\s+)?(?P<eu>days?|weeks?))re"
            R"re(\s+of\s+(?:the\s+)?(?:(?P<ethis>this|current)|last|previous|prior)\s+month)re"
            R"re(|(?P<lwe>last\s+weekend)|last\s+(?P<wday>monday|tuesday|wednesday|thursday|friday|saturday|sunday))re"
-           R"re(|(?:(?P<this>this)|last|previous)\s+(?P<unit>week|month|quarter|year))re"
+           // The current month and this calendar month are this month, as 本月 is.
+           R"re(|(?:(?P<this>this|(?:the\s+)?current)|last|previous)(?:\s+calendar)?\s+(?P<unit>week|month|quarter|year))re"
            R"re(|(?:(?:over|in|during|for|within)\s+)?(?:the\s+)?(?:last|past|previous)\s+(?P<n>[0-9]+)\s+(?P<nunit>days?|weeks?|months?|quarters?))re"
-           R"re(|(?P<ytd>year[\s-]+to[\s-]+date|so\s+far\s+this\s+year)|(?P<mtd>month[\s-]+to[\s-]+date|so\s+far\s+this\s+month))re"
-           R"re(|(?P<qtd>quarter[\s-]+to[\s-]+date|so\s+far\s+this\s+quarter)|(?P<wtd>week[\s-]+to[\s-]+date|so\s+far\s+this\s+week))re"
+           R"re(|(?P<ytd>year[\s-]+to[\s-]+date|so\s+far\s+this\s+year|the\s+year\s+so\s+far)|(?P<mtd>month[\s-]+to[\s-]+date|so\s+far\s+this\s+month|the\s+month\s+so\s+far))re"
+           R"re(|(?P<qtd>quarter[\s-]+to[\s-]+date|so\s+far\s+this\s+quarter|the\s+quarter\s+so\s+far)|(?P<wtd>week[\s-]+to[\s-]+date|so\s+far\s+this\s+week|the\s+week\s+so\s+far))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
            R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
            R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
@@ -154,7 +157,7 @@ void build_grammar() {
         re("上上个?月"),
         re(R"re((?P<y1>2(?<![0-9]2)0\d{2})(?P<sep>[-/.])(?P<m1>1[0-2]|0?[1-9])(?P=sep)(?P<d1>3[01]|[12][0-9]|0?[1-9]))re"
            R"re(\s*-\s*(?:(?P<y2>20\d{2})(?P=sep))?(?P<m2>1[0-2]|0?[1-9])(?P=sep)(?P<d2>3[01]|[12][0-9]|0?[1-9])(?![0-9]))re"),
-        re(R"re((?P<day>明天|明日|后天|大后天)|(?P<week>下个?(?:周|礼拜|星期))(?P<wd>[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数]))?)re"
+        re(R"re((?P<day>明天|明日|后天|大后天)|(?P<week>下个?(?:周|礼拜|星期))(?P<wd>[一二三四五六日天1-7](?![部组仓店队线区号中心共一二三四五六七八九十0-9本数])(?!(?<=[一二三四五六1-7])\s*(?:个|家|款|条|种|位|名|只|件|项|类|支|间|批|套|台)(?![数量式目次别])\s*[^\s，,。；;？?！!、)）]))?)re"
            R"re(|(?P<month>下个?月|下一个?月)|(?P<quarter>下个?季度|下一个?季度)|(?P<year>明年(?!\s*[0-9一二三四五六七八九十]+\s*月|\s*(?:第|Q|上半|下半)))(?!\s*(?:春节|元旦|同期)))re", I),
         re(R"re((?:(20\d{2})\s*年\s*)?(1[0-2]|[1-9])\s*月份?)re", I),
         re(R"re((20\d{2})[-/.年](\d{1,2})[-/.月](\d{1,2})日?\s*(?:至|到|~|～|—|–)\s*(?:(20\d{2})[-/.年])?(\d{1,2})[-/.月](\d{1,2})日?)re"),

@@ -313,12 +313,77 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
     std::optional<Window> found;
     g.week_part.for_each(text, [&](const rt::Match& m) {
         const u32view pre = m.group("pre");
-        const bool has_day = m.matched("day"), has_end = m.matched("end");
+        bool has_day = m.matched("day");
+        const bool has_end = m.matched("end");
+        u32view day_word = has_day ? m.group("day") : u32view();
+        size_t end = m.end();
+        // 上周周五, 上周的周五, 上上周 星期三: a weekday after a named week is that
+        // week's day, as 上周五 is.
+        if (!pre.empty() && !has_day && !has_end) {
+            size_t j = m.end();
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            if (j < text.size() && text[j] == U'的') ++j;
+            // 上周里的周五, 上周当中的周三
+            for (u32view in : {u32view(U"当中"), u32view(U"里面"), u32view(U"里头"), u32view(U"里"), u32view(U"中")})
+                if (text.compare(j, in.size(), in) == 0 && j + in.size() < text.size() &&
+                    u32view(U"的周星礼那").find(text[j + in.size()]) != u32view::npos) {
+                    j += in.size();
+                    if (text[j] == U'的') ++j;
+                    break;
+                }
+            while (j < text.size() && rt::is_space(text[j])) ++j;
+            if (text.compare(j, 2, U"那个") == 0) j += 2;
+            else if (j < text.size() && text[j] == U'那') ++j;
+            // 上周的周一到周五 names the week's weekdays, read by the weekday words after a window.
+            static constexpr u32view kWeekdaySet[] = {U"周一到周五", U"周一至周五", U"周六到周日", U"周六至周日", U"周六日"};
+            bool set = false;
+            for (u32view words : kWeekdaySet) set = set || text.compare(j, words.size(), words) == 0;
+            if (!set && (j > m.end() || (j < text.size() && u32view(U"周星礼").find(text[j]) != u32view::npos)))
+                if (auto next = g.week_part.search(text, j); next && next->start() == j && next->group("pre").empty() &&
+                                                             next->matched("day")) {
+                    has_day = true;
+                    day_word = next->group("day");
+                    end = next->end();
+                }
+        }
         if (pre.empty() && !has_day && !has_end) return true;    // 周转, 每周, 近两周
         // 每周, 按周: a grain; 按上个周 names a week.
         if (pre.empty() && m.start() > 0 && (text[m.start() - 1] == U'每' || text[m.start() - 1] == U'按')) return true;
         if (!pre.empty() && pre.front() == U'下') return true;     // a week to come: not read
-        const auto named = named_week(pre, monday);
+        auto named = named_week(pre, monday);
+        // Freitag letzte Woche, el viernes de la semana pasada, 周五 上周: a weekday with its week after
+        // it (over the words of of its language) is that week's day.
+        if (pre.empty() && has_day && !named) {
+            size_t j = m.end();
+            static constexpr u32view kOf[] = {U"of the", U"of", U"de la", U"del", U"de", U"der", U"des", U"du", U"della",
+                                              U"di", U"da", U"do", U"da", U"van de", U"van", U"w", U"z", U"i", U"av", U"的"};
+            auto blanks = [&] {
+                while (j < text.size() && rt::is_space(text[j])) ++j;
+            };
+            blanks();
+            for (u32view of : kOf) {
+                if (j + of.size() > text.size()) continue;
+                bool same = true;
+                for (size_t k = 0; k < of.size() && same; ++k) {
+                    const char32_t c = text[j + k];
+                    same = (c >= U'A' && c <= U'Z' ? c + 32 : c) == of[k];
+                }
+                if (!same || (j + of.size() < text.size() && of[0] < 0x80 &&
+                              ((text[j + of.size()] | 0x20) >= U'a' && (text[j + of.size()] | 0x20) <= U'z')))
+                    continue;
+                j += of.size();
+                blanks();
+                break;
+            }
+            if (j > m.end())
+                if (auto next = g.week_part.search(text, j); next && next->start() == j && !next->group("pre").empty() &&
+                                                             !next->matched("day") && !next->matched("end"))
+                    if (auto week_after = named_week(next->group("pre"), monday)) {
+                        if (next->group("pre").front() == U'下') return true;
+                        named = week_after;
+                        end = next->end();
+                    }
+        }
         const Date week = named ? named->monday : monday;
         const std::string name = named ? named->name : "";
         const bool chosen = !named;  // a weekday or weekend without its week: the latest one begun
@@ -332,14 +397,14 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
             return false;
         }
         if (has_day) {
-            const int wd = weekday_of(m.group("day").front());
+            const int wd = weekday_of(day_word.front());
             Date day = add_days(week, wd);
             if (chosen && day > today) day = add_days(day, -7);
             std::string label = (chosen ? std::string("周") : name) + weekday_zh(wd);
             const std::string note = chosen ? std::string("；未写哪一周，按最近一次的周") + weekday_zh(wd) + "计" : "";
             // 上周一到上周三, 上周一至周三: the days from one to the other; the
             // second day's week is the first one's unless it names its own.
-            size_t k = m.end();
+            size_t k = end;
             while (k < text.size() && rt::is_space(text[k])) ++k;
             if (k < text.size() && u32view(U"至到~～—–-").find(text[k]) != u32view::npos) {
                 size_t j = k + 1;
@@ -359,7 +424,7 @@ std::optional<Window> week_part_rules(u32view text, Date today, Cues) {
                     }
                 }
             }
-            found = fixed(day, day, label + "（" + fmt(day) + "）" + note).with(m);
+            found = fixed(day, day, label + "（" + fmt(day) + "）" + note).with(m.start(), end);
             return false;
         }
         if (name == "上上周") {

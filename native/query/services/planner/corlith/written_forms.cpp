@@ -612,7 +612,8 @@ void english_periods(u32view t, std::vector<Swap>& out) {
         R"re((?<![A-Za-z])(?:)re"
         R"re((?P<bl>(?:the\s+)?(?P<blu>week|month|year)\s+before\s+last)|)re"
         R"re((?P<ago>(?P<an>[0-9]{1,3}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)\s+(?P<au>days?|weeks?|months?|quarters?|years?)\s+ago)|)re"
-        R"re((?P<of>(?:the\s+)?(?P<wd>monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+of\s+(?P<wk>last|this|previous|the\s+previous)\s+week)|)re"
+        R"re((?P<of>(?:on\s+)?(?:the\s+)?(?P<wd>monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+(?:of\s+)?(?:the\s+)?(?P<wk>last|this|previous)\s+week)|)re"
+        R"re((?P<wkf>(?:the\s+)?(?P<wk2>last|this|previous)\s+week(?:['\x{2019}]s)?\s+(?:on\s+)?(?:the\s+)?(?P<wd2>monday|tuesday|wednesday|thursday|friday|saturday|sunday))|)re"
         R"re((?<=last\s|past\s|previous\s|first\s|final\s|trailing\s)(?P<n>one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|ninety)(?=\s+(?:days?|weeks?|months?|quarters?|years?)(?![A-Za-z])))re"
         R"re()(?![A-Za-z]))re",
         rt::RE_IGNORECASE);
@@ -631,12 +632,14 @@ void english_periods(u32view t, std::vector<Swap>& out) {
             else if (count == 1) with = u == U'w' ? U"上周" : u == U'm' ? U"上个月" : u == U'q' ? U"上季度" : U"去年";
             else if (count == 2 && u != U'q') with = u == U'w' ? U"上上周" : u == U'm' ? U"上上个月" : U"前年";
             if (!with.empty()) out.push_back({m.start(), m.end(), with});
-        } else if (m.matched("of")) {
+        } else if (m.matched("of") || m.matched("wkf")) {
+            // Friday of last week, on Friday last week, last week on Friday, last week's Friday.
+            const bool first = m.matched("of");
             u32 wd;
-            for (char32_t c : m.group("wd")) wd.push_back(lower(c));
+            for (char32_t c : m.group(first ? "wd" : "wd2")) wd.push_back(lower(c));
             size_t d = 0;
             while (d + 1 < std::size(kEnglishWeekdays) && wd != kEnglishWeekdays[d]) ++d;
-            const u32view wk = m.group("wk");
+            const u32view wk = m.group(first ? "wk" : "wk2");
             const bool this_week = wk.size() == 4 && lower(wk[1]) == U'h' && lower(wk[2]) == U'i';
             u32 with = this_week ? U"本周" : U"上周";
             with.push_back(U"一二三四五六日"[d]);

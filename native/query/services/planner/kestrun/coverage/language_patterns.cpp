@@ -656,6 +656,10 @@ const ClassPattern kClasses[] = {
     // (run onto the end of a question, 单量多少快, as a blank is dropped between words)
     {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s|$|[,，。！!？?~～、；;]))re"
      R"re(|(?<=[少几件吗呢])快+(?:点|些)?[啊呀哦啦吧嘛]*(?=\s*$|[,，。！!？?~～、；;]))re", A, "快"},
+    // ---- an approximating word right before a count asked that a metric reader holds (约有几单,
+    // 差不多多少件, 大致几单): the answer is exact anyway. Before a number it quotes a figure, and stays.
+    {R"re((?:约莫|约摸|约|大致|差不多)(?:有|是))re", When::before_metric, "约大差"},
+    {R"re(约莫|约摸|约|大致|差不多)re", When::before_metric, "约大差"},
 };
 
 }  // namespace

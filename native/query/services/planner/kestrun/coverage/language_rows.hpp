@@ -50,6 +50,7 @@ enum class When : uint8_t {
     people_of_group,   // right after a team or department value the plan keeps: its people (一部-A组那几个人)
     purpose_clause,    // the head of a purpose whose clause no other reader holds a point of: 以便决定是否补货
     before_follow_up,  // right before a metric the plan binds that closes a follow-up with 呢: 那毛利呢
+    before_metric,     // right before a metric the plan binds: 约有几单 (the count asked, read as the order count)
 };
 
 constexpr When A = When::always;

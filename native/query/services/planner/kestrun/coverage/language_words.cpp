@@ -488,6 +488,7 @@ struct Judge {
                 return !s.grouped_fields.empty() &&
                        ((is(prev, {Owner::grouping}) && is(next, {Owner::metric, Owner::window})) ||
                         (is(prev, {Owner::metric, Owner::window}) && is(next, {Owner::grouping})));
+            case When::before_metric: return is(next, {Owner::metric});
             case When::before_follow_up: {
                 if (!is(next, {Owner::metric})) return false;
                 size_t end_of = next;

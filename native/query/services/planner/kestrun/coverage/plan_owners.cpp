@@ -240,6 +240,23 @@ struct PlanOwners {
                     t.record(at - 1, at, as);
             }
         }
+        const bool time_grain = p.date_dimension || std::find(p.dimensions.begin(), p.dimensions.end(), U"week_id") != p.dimensions.end() ||
+                                std::find(p.dimensions.begin(), p.dimensions.end(), U"month_id") != p.dimensions.end();
+        if (time_grain) {
+            // How a figure moved from one day, week or month to the next, asked after the
+            // grain (每天销量有什么变化, 每周订单量怎么变的, 每月毛利的走势如何): the series
+            // by that grain shows it. Without a grain before it the change stays the
+            // comparison readers'.
+            static const rt::Regex& grain_change = rt::make_kept<rt::Regex>(
+                R"re((?:每一?天|每日|逐日|按天|按日|分天|每一?周|每个?星期|每个?礼拜|逐周|按周|分周|每一?个?月|逐月|按月|分月))re"
+                R"re([^，,。；;！？!?]{0,12}?(?P<c>(?:的\s*)?(?:有|是|会)?\s*(?:什么|啥|哪些|怎样的|怎么样的|什么样的)?\s*)re"
+                R"re((?:变化|变动|波动|走势|趋势|起伏)(?:情况)?\s*(?:如何|怎么样|怎样|咋样)?)re"
+                R"re(|(?:是)?(?:怎么|如何|咋|怎样)\s*(?:变化|变动|波动|变|走|起伏)的?(?:了)?))re");
+            grain_change.for_each(q, [&](const rt::Match& m) {
+                t.record(m.start("c"), m.end("c"), Owner::grain);
+                return true;
+            });
+        }
         if (p.date_dimension) {
             g.day_grain->for_each(q, [&](const rt::Match& m) {
                 t.record(m.start(), m.end(), Owner::grain);

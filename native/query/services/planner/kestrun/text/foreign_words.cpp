@@ -1223,7 +1223,9 @@ bool apostrophe(char32_t c) { return c == U'\'' || c == U'’'; }
 std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
     if (at && (latin(q[at - 1]) || digit(q[at - 1]))) return std::nullopt;
     size_t j = at;
-    u32 number;
+    // A row's numbers in order: a span holds two (dal 1 al 15 novembre).
+    u32view numbers[2];
+    size_t counted = 0;
     for (char32_t p : row.from) {
         if (p == U' ') {
             if (j >= q.size() || !blank(q[j])) return std::nullopt;
@@ -1231,8 +1233,8 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
         } else if (p == U'#') {
             size_t from = j;
             while (j < q.size() && digit(q[j])) ++j;
-            if (j == from) return std::nullopt;
-            number = u32(q.substr(from, j - from));
+            if (j == from || counted == std::size(numbers)) return std::nullopt;
+            numbers[counted++] = q.substr(from, j - from);
         } else if (p == U'\'') {
             if (j >= q.size() || !apostrophe(q[j])) return std::nullopt;
             ++j;
@@ -1253,9 +1255,10 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
         std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return blank(c) || lower(c) != c; }))
         return std::nullopt;
     u32 twin;
+    size_t used = 0;
     for (char32_t t : row.to) {
-        if (t == U'#') twin += number;
-        else twin += t;
+        if (t != U'#') twin += t;
+        else if (counted) twin += numbers[used < counted ? used++ : counted - 1];
     }
     return ForeignWord{j - at, std::move(twin)};
 }
@@ -1324,7 +1327,12 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         if (row.kind == Kind::glue && !context.german) return std::nullopt;
         if (row.kind == Kind::spanish_glue && !context.spanish) return std::nullopt;
         if (row.kind == Kind::french_glue && !context.french) return std::nullopt;
-        if (row.kind == Kind::site_glue && !(context.sites >> row.site & 1u)) return std::nullopt;
+        // The calendar's glue (a month name that is also a common word: mars, mayo) marks no language of its own:
+        // it is read in a question written in any language read here.
+        if (row.kind == Kind::site_glue && row.site == 0 &&
+            !(context.german || context.spanish || context.french || (context.sites & ~1u)))
+            return std::nullopt;
+        if (row.kind == Kind::site_glue && row.site != 0 && !(context.sites >> row.site & 1u)) return std::nullopt;
         return fit_latin(row, q, at);
     }
     size_t end = at + row.from.size();
@@ -1511,7 +1519,7 @@ const std::vector<const Row*>* rows_at(u32view q, size_t at) {
 bool number_rows_may_fit(u32view q, size_t at) {
     if (!digit(q[at])) return true;
     while (at < q.size() && digit(q[at])) ++at;
-    return at < q.size() && (blank(q[at]) || q[at] == U'.');
+    return at < q.size() && (blank(q[at]) || q[at] == U'.' || q[at] == U'-' || q[at] == U'–');
 }
 
 // Which languages' content words the question holds (German, Spanish, French), in one pass over its Latin

@@ -516,6 +516,77 @@ std::vector<u32> spellings(const u32& names) {
     return out;
 }
 
+// Month names that are also everyday words or names in a question sellers write (French and Swedish mars
+// the chocolate bar, Spanish mayo, Polish luty fierce, Turkish ocak the hearth, nisan an engagement,
+// aralık a gap): read as the month only where they stand as a time, beside a day or a year, after a
+// time preposition of the language (en mars, in maggio), or in a question written in a site language.
+const u32 kMonthsAlsoWords[] = {U"mars", U"mayo", U"maio", U"luty", U"maj", U"ocak", U"mart", U"nisan", U"ekim",
+                                U"kasım", U"aralık"};
+
+// The prepositions that set a month as the time of the question, in each language.
+struct TimePrepositions {
+    const char* language;
+    std::vector<u32> words;
+};
+const std::vector<TimePrepositions>& time_prepositions() {
+    static const std::vector<TimePrepositions> kPrepositions = {
+        {"german", {U"im", U"seit", U"bis", U"ab", U"von", U"vom"}},
+        {"spanish", {U"en", U"de", U"desde", U"hasta", U"durante", U"en el mes de"}},
+        {"french", {U"en", U"de", U"depuis", U"jusqu'en", U"au mois de", U"pendant", U"avant", U"après"}},
+        {"italian", {U"a", U"di", U"in", U"da", U"nel mese di", U"fino a"}},
+        {"portuguese", {U"em", U"de", U"desde", U"até", U"no mês de"}},
+        {"dutch", {U"in", U"sinds", U"tot", U"vanaf"}},
+        {"polish", {U"od", U"do", U"w"}},
+        {"swedish", {U"i", U"sedan", U"till", U"från", U"under"}},
+        {"turkish", {}},
+    };
+    return kPrepositions;
+}
+
+// A weekday said as the last one ('@' the weekday): venerdì scorso, letzten Freitag, el viernes pasado,
+// vendredi dernier. As English last Friday, it is that day of last week.
+struct LastWeekday {
+    const char* language;
+    std::vector<u32> frames;
+};
+const std::vector<LastWeekday>& last_weekdays() {
+    static const std::vector<LastWeekday> kFrames = {
+        {"german", {U"letzten @", U"letzter @", U"vergangenen @", U"am letzten @", U"am vergangenen @", U"vorigen @"}},
+        {"spanish", {U"el @ pasado", U"@ pasado", U"el pasado @", U"el @ anterior"}},
+        {"french", {U"@ dernier", U"@ passé"}},
+        {"italian", {U"@ scorso", U"@ scorsa", U"lo scorso @", U"la scorsa @", U"@ passato", U"@ passata"}},
+        {"portuguese", {U"@ passado", U"@ passada", U"na @ passada", U"no @ passado"}},
+        {"dutch", {U"vorige @", U"afgelopen @"}},
+        {"polish", {U"w zeszły @", U"w zeszłą @", U"zeszły @", U"zeszłą @", U"w ostatni @", U"w ostatnią @"}},
+        {"swedish", {U"förra @en", U"i @s"}},
+        {"turkish", {U"geçen @", U"geçen hafta @"}},
+    };
+    return kFrames;
+}
+
+// The words that join two days of one month into a span, written before the month's name ('#' is a day):
+// dal 1 al 15 novembre, du 1er au 15 novembre, del 1 al 15 de noviembre, vom 1. bis 15. November, 1-15 listopada.
+struct SpanFrames {
+    const char* language;
+    std::vector<u32> frames;
+};
+const std::vector<SpanFrames>& span_frames() {
+    static const std::vector<SpanFrames> kFrames = {
+        {"german", {U"vom #. bis #.", U"vom #. bis zum #.", U"von #. bis #.", U"von #. bis zum #.", U"#. bis #.", U"#.-#.",
+                    U"#. - #.", U"zwischen dem #. und dem #.", U"#. bis zum #."}},
+        {"spanish", {U"del # al #", U"de # a #", U"desde el # hasta el #", U"del # hasta el #", U"entre el # y el #"}},
+        {"french", {U"du # au #", U"du #er au #", U"du # jusqu'au #", U"du #er jusqu'au #", U"entre le # et le #",
+                    U"entre le #er et le #", U"de # à #"}},
+        {"italian", {U"dal # al #", U"dall'# al #", U"dal # fino al #", U"tra il # e il #", U"fra il # e il #"}},
+        {"portuguese", {U"de # a #", U"do dia # ao dia #", U"de # até #", U"do # ao #", U"entre # e #"}},
+        {"dutch", {U"van # tot #", U"van # t/m #", U"van # tot en met #", U"# t/m #", U"tussen # en #"}},
+        {"polish", {U"od # do #"}},
+        {"swedish", {U"från # till #", U"från den # till den #", U"den # till #", U"mellan # och #"}},
+        {"turkish", {}},
+    };
+    return kFrames;
+}
+
 std::vector<SiteWord> calendar_rows() {
     std::vector<SiteWord> out;
     auto english = [](const u32& name) {
@@ -540,11 +611,32 @@ std::vector<SiteWord> calendar_rows() {
                 if (english(name)) continue;
                 push(name + U" #", U"#年" + month);
                 if (calendar.de) push(name + U" de #", U"#年" + month);
-                if (std::find(std::begin(kWithNumberOnly), std::end(kWithNumberOnly), name) == std::end(kWithNumberOnly))
+                if (std::find(std::begin(kWithNumberOnly), std::end(kWithNumberOnly), name) != std::end(kWithNumberOnly))
+                    continue;
+                if (std::find(std::begin(kMonthsAlsoWords), std::end(kMonthsAlsoWords), name) == std::end(kMonthsAlsoWords)) {
                     push(name, month);
+                    continue;
+                }
+                for (const TimePrepositions& p : time_prepositions())
+                    if (std::string_view(p.language) == calendar.language)
+                        for (const u32& word : p.words) push(word + U" " + name, month);
+                // Alone, only in a question written in a site language (the reader's gate for the calendar's glue).
+                if (std::none_of(out.begin(), out.end(), [&](const SiteWord& w) { return w.from == name; }))
+                    out.push_back({name, month, true});
             }
             for (const u32& name : after_day) {
+                // A span of two days of the month: the Chinese 11月1日至11月15日. The joining words are the
+                // language's own, so a month spelled as in English (November) takes them too.
+                const u32 span = month + U"#日至" + month + U"#日";
+                for (const SpanFrames& frames : span_frames()) {
+                    if (std::string_view(frames.language) != calendar.language) continue;
+                    for (const u32& frame : frames.frames) {
+                        push(frame + U" " + name, span);
+                        if (calendar.de) push(frame + U" de " + name, span);
+                    }
+                }
                 if (english(name)) continue;
+                for (const u32& frame : {u32(U"#-#"), u32(U"# - #"), u32(U"#–#")}) push(frame + U" " + name, span);
                 push(U"# " + name, month + U"#日");
                 push(U"#. " + name, month + U"#日");
                 if (calendar.de) push(U"# de " + name, month + U"#日");
@@ -552,7 +644,16 @@ std::vector<SiteWord> calendar_rows() {
         }
         static const u32 kWeekdays[] = {U"周一", U"周二", U"周三", U"周四", U"周五", U"周六", U"周日"};
         for (size_t d = 0; d < calendar.weekdays.size(); ++d)
-            for (const u32& name : spellings(calendar.weekdays[d])) push(name, kWeekdays[d]);
+            for (const u32& name : spellings(calendar.weekdays[d])) {
+                for (const LastWeekday& last : last_weekdays())
+                    if (std::string_view(last.language) == calendar.language)
+                        for (const u32& frame : last.frames) {
+                            const size_t at = frame.find(U'@');
+                            // A weekday with its day word (Turkish pazar günü) takes the frame on its first word.
+                            push(frame.substr(0, at) + name + frame.substr(at + 1), U"上" + kWeekdays[d]);
+                        }
+                push(name, kWeekdays[d]);
+            }
     }
     return out;
 }
