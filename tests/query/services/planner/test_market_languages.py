@@ -29,6 +29,11 @@ CASES = [
     C("выручка 美国 в прошлом месяце кроме TikTok", "ru", IO, t("price", US, ne("platform_name", "TikTok")), "上月"),
     C("остатки по складам сейчас", "ru", "V", s("available_qty", "warehouse_name"), NOW),
     C("остатков меньше всего 3个 公司SKU сейчас", "ru", "V", s("available_qty", "ed_sku", order=ASC, limit=3), NOW),
+    # months by their stems, and a number in Arabic-Indic digits
+    C("выручка в ноябре по странам", "ru", IO, b("country_name", "price"), "11月"),
+    C("المبيعات في نوفمبر حسب المنصة", "ar", IO, b("platform_name", "price"), "11月"),
+    C("المبيعات آخر ٧ أيام", "ar", IO, t("price"), "近7天"),
+    C("Magkano po yung sales noong Nobyembre?", "tl", IO, t("price"), "11月"),
     # Arabic: the article, و and the attached prepositions by rule
     C("المبيعات حسب الدولة الشهر الماضي", "ar", IO, b("country_name", "price"), "上月"),
     C("كم عدد الطلبات أمس في ألمانيا", "ar", IO, t("orders", DE), "昨天"),
@@ -43,6 +48,7 @@ CASES = [
     C("Pakicheck po ng sales per platform noong nakaraang linggo", "tl", IO, b("platform_name", "price"), "上周"),
     C("Sino po yung top 5 na salesperson by sales this month?", "tl", "O",
       b("team_username", "price", order=DESC, limit=5), "本月"),
+    C("Magkano po yung gross profit ng Walmart this month?", "tl", IO, t("gross_profit", WMT), "本月"),
     C("Magkano po ang sales maliban sa Walmart last week?", "tl", IO, t("price", ne("platform_name", "Walmart")), "上周"),
     C("Ilan po yung clicks per campaign sa huling 7 araw?", "tl", "A", b("campaign_name", "clicks"), "近7天"),
     C("Paki-convert naman po sa USD yung sales natin last week", "tl", IO, cur("price", USD), "上周"),
@@ -61,6 +67,8 @@ CASES = [
     C("Magkano yung sales natin sa Saudi last week po?", "tl"),
     C("Magkano po yung sales sa piso last month?", "tl"),
     C("Ilan po yung returns natin last month?", "tl"),
+    C("Magkano po yung sales bukas?", "tl"),
+    C("показывай выручку за следующий месяц", "ru"),
 ]
 
 globals().update(jc.answer_checks(CASES))
@@ -69,6 +77,8 @@ globals().update(jc.answer_checks(CASES))
 def test_the_words_read_are_disclosed(flow):
     for question, read in [("выручка по брендам на прошлой неделе", ["「выручка」→「销售额」", "「по брендам」→「按品牌」"]),
                            ("المبيعات الأسبوع الماضي", ["「المبيعات」→「销售额」", "「الأسبوع الماضي」→「上周」"]),
-                           ("Magkano po yung sales last week?", ["「Magkano」→「多少钱」"])]:
+                           # magkano asks money, or the figure named in English after it
+                           ("Magkano po yung benta last week?", ["「Magkano」→「多少钱」", "「benta」→「销售额」"]),
+                           ("Magkano po yung sales last week?", ["「Magkano」→「多少」"])]:
         notes = " ".join(flow(question)["answer_contract"]["required_disclosures_zh"])
         assert all(r in notes for r in read), notes

@@ -33,6 +33,13 @@ struct Row {
 };
 
 bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+// A digit as Arabic is also written (٧, ۷), as its ASCII digit; 0 for none.
+char32_t any_digit(char32_t c) {
+    if (digit(c)) return c;
+    if (c >= 0x660 && c <= 0x669) return U'0' + (c - 0x660);
+    if (c >= 0x6F0 && c <= 0x6F9) return U'0' + (c - 0x6F0);
+    return 0;
+}
 bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 bool latin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool cyrillic(char32_t c) { return c >= 0x400 && c <= 0x4FF; }
@@ -62,9 +69,10 @@ bool letter_of(Lang lang, char32_t c) {
 }
 
 // The endings a Russian stem written with * takes (выручк* → выручка, выручки, выручку, выручкой;
-// заказ* → заказы, заказов, заказам; прошл* → прошлая, прошлой, прошлого): up to four of these letters.
+// заказ* → заказы, заказов, заказам; прошл* → прошлая, прошлой, прошлого): up to three of these letters,
+// so that a verb (показывай, заказать) is no noun of the stem.
 const u32view kRussianEndings = U"аеийоуыьэюямхвг";
-const size_t kLongestEnding = 4;
+const size_t kLongestEnding = 3;
 
 // ---- Russian.
 const Pair kRussianFields[] = {
@@ -111,12 +119,19 @@ const Pair kRussianWords[] = {
     {U"по сравнению с", U"对比"},
     // Exclusion.
     {U"кроме", U"除了"}, {U"без", U"不含"}, {U"не считая", U"不含"}, {U"за исключением", U"除了"},
+    {U"без учета", U"不含"}, {U"без учёта", U"不含"}, {U"не включая", U"不含"}, {U"исключая", U"除了"},
     {U"спасибо", U"谢谢"},
+};
+// The months by their stems (в ноябре, 5 декабря), each with its number.
+const Pair kRussianMonths[] = {
+    {U"январ*", U"1"}, {U"феврал*", U"2"}, {U"март*", U"3"}, {U"апрел*", U"4"}, {U"май", U"5"}, {U"мая", U"5"},
+    {U"мае", U"5"}, {U"июн*", U"6"}, {U"июл*", U"7"}, {U"август*", U"8"}, {U"сентябр*", U"9"}, {U"октябр*", U"10"},
+    {U"ноябр*", U"11"}, {U"декабр*", U"12"},
 };
 const Pair kRussianGlue[] = {
     {U"в", U""}, {U"во", U""}, {U"на", U""}, {U"за", U""}, {U"по", U"按"}, {U"и", U"和"}, {U"или", U"或"},
     {U"у", U""}, {U"нас", U""}, {U"мне", U""}, {U"а", U""}, {U"же", U""}, {U"это", U""}, {U"был*", U""},
-    {U"пожалуйста", U""}, {U"покажи", U"看看"}, {U"покажите", U"看看"}, {U"подскажи", U""},
+    {U"пожалуйста", U""}, {U"покажи", U"看看"}, {U"покажите", U"看看"}, {U"показывай", U"看看"}, {U"подскажи", U""},
     {U"подскажите", U""}, {U"скажи", U""}, {U"скажите", U""}, {U"дай", U""}, {U"дайте", U""},
 };
 
@@ -156,6 +171,11 @@ const Pair kArabicWords[] = {
     {U"أقل", U"最少"}, {U"أسوأ", U"最差"}, {U"إجمالي", U"合计"}, {U"مجموع", U"合计"}, {U"باستثناء", U"除了"},
     {U"ما عدا", U"除了"}, {U"عدا", U"除了"}, {U"بدون", U"不含"}, {U"شكرا", U"谢谢"}, {U"من فضلك", U""},
 };
+const Pair kArabicMonths[] = {
+    {U"يناير", U"1"}, {U"فبراير", U"2"}, {U"مارس", U"3"}, {U"أبريل", U"4"}, {U"ابريل", U"4"}, {U"مايو", U"5"},
+    {U"يونيو", U"6"}, {U"يوليو", U"7"}, {U"أغسطس", U"8"}, {U"سبتمبر", U"9"}, {U"أكتوبر", U"10"}, {U"نوفمبر", U"11"},
+    {U"ديسمبر", U"12"},
+};
 const Pair kArabicGlue[] = {
     {U"في", U""}, {U"من", U""}, {U"على", U""}, {U"أو", U"或"}, {U"ما", U""}, {U"ماذا", U""}, {U"هي", U""},
     {U"هو", U""}, {U"لو سمحت", U""},
@@ -173,7 +193,9 @@ const Pair kFilipinoWords[] = {
     {U"gastos sa ads", U"广告费"}, {U"gastos sa ad", U"广告费"}, {U"gastos", U"花费"},
     // Periods.
     {U"ngayon", U"现在"}, {U"ngayong araw", U"今天"}, {U"ngayong linggo", U"本周"}, {U"ngayong buwan", U"本月"},
-    {U"ngayong taon", U"今年"}, {U"kahapon", U"昨天"}, {U"nakaraang linggo", U"上周"},
+    {U"ngayong taon", U"今年"}, {U"itong linggo", U"本周"}, {U"itong buwan", U"本月"}, {U"kahapon", U"昨天"},
+    {U"kamakalawa", U"前天"}, {U"bukas", U"明天"}, {U"nakalipas na # araw", U"近#天"}, {U"nakaraang # linggo", U"近#周"},
+    {U"nakaraang # buwan", U"近#个月"}, {U"nakaraang linggo", U"上周"},
     {U"noong isang linggo", U"上周"}, {U"noong nakaraang linggo", U"上周"}, {U"nakaraang buwan", U"上个月"},
     {U"noong isang buwan", U"上个月"}, {U"noong nakaraang buwan", U"上个月"}, {U"nakaraang taon", U"去年"},
     {U"noong isang taon", U"去年"}, {U"susunod na linggo", U"下周"}, {U"susunod na buwan", U"下个月"},
@@ -191,6 +213,11 @@ const Pair kFilipinoWords[] = {
     {U"yung", U""}, {U"iyong", U""}, {U"ung", U""}, {U"natin", U""}, {U"namin", U""}, {U"naman", U""},
     {U"salamat", U"谢谢"}, {U"paki-convert", U"折成"}, {U"pakiconvert", U"折成"},
     {U"pa-convert", U"折成"}, {U"paki", U""}, {U"paki-", U""}, {U"pa-", U""},
+};
+const Pair kFilipinoMonths[] = {
+    {U"enero", U"1"}, {U"pebrero", U"2"}, {U"marso", U"3"}, {U"abril", U"4"}, {U"mayo", U"5"}, {U"hunyo", U"6"},
+    {U"hulyo", U"7"}, {U"agosto", U"8"}, {U"setyembre", U"9"}, {U"oktubre", U"10"}, {U"nobyembre", U"11"},
+    {U"disyembre", U"12"},
 };
 const Pair kFilipinoGlue[] = {
     {U"po", U""}, {U"ng", U""}, {U"na", U""}, {U"sa", U""}, {U"ang", U""}, {U"at", U"和"}, {U"mga", U""},
@@ -226,6 +253,14 @@ std::vector<Row> table() {
     add(rows, kArabicGlue, Lang::arabic, Role::glue);
     add(rows, kFilipinoWords, Lang::filipino, Role::content);
     add(rows, kFilipinoGlue, Lang::filipino, Role::glue);
+    // A month alone, and a day of it (5 декабря, 5 ديسمبر, 5 Disyembre).
+    for (const auto& [months, lang] : {std::pair{std::span<const Pair>(kRussianMonths), Lang::russian},
+                                       std::pair{std::span<const Pair>(kArabicMonths), Lang::arabic},
+                                       std::pair{std::span<const Pair>(kFilipinoMonths), Lang::filipino}})
+        for (const Pair& m : months) {
+            rows.push_back({folded(m.from), m.to + u32(U"月"), lang, Role::content});
+            rows.push_back({U"# " + folded(m.from), m.to + u32(U"月#日"), lang, Role::content});
+        }
     for (const char32_t* verb : kFilipinoRequestVerbs)
         for (const u32 prefix : {U"paki", U"pa"}) rows.push_back({prefix + u32(verb), verb, Lang::filipino, Role::content});
     for (Row& row : rows)
@@ -263,7 +298,7 @@ size_t match(const Row& row, size_t k, u32view q, size_t j, u32view& number) {
         }
         if (p == U'#') {
             const size_t from = j;
-            while (j < q.size() && digit(q[j])) ++j;
+            while (j < q.size() && any_digit(q[j])) ++j;
             if (j == from) return 0;
             number = q.substr(from, j - from);
             ++k;
@@ -291,8 +326,9 @@ size_t match(const Row& row, size_t k, u32view q, size_t j, u32view& number) {
 u32 twin_of(const Row& row, u32view number) {
     u32 twin;
     for (char32_t t : row.to) {
-        if (t == U'#') twin += number;
-        else twin += t;
+        if (t != U'#') twin += t;
+        else
+            for (char32_t d : number) twin += any_digit(d);
     }
     return twin;
 }
@@ -344,7 +380,7 @@ std::optional<ForeignWord> word_at(u32view q, size_t at, Lang lang, bool glue) {
     const auto& index = rows_by_first();
     std::optional<ForeignWord> best;
     for (size_t s = 0; s < n; ++s) {
-        auto found = index.find(fold(q[starts[s].at]));
+        auto found = index.find(any_digit(q[starts[s].at]) ? U'#' : fold(q[starts[s].at]));
         if (found == index.end()) continue;
         for (const Row& row : found->second) {
             if (row.lang != lang || (!glue && row.role == Role::glue)) continue;
@@ -362,7 +398,34 @@ std::optional<ForeignWord> word_at(u32view q, size_t at, Lang lang, bool glue) {
     return best;
 }
 
+// Magkano asks an amount of money; before a figure named in English (magkano po yung gross margin) it
+// asks that figure: the first word after it that no Filipino row reads is a lower-case English word.
+const u32view kHowMuchMoney = U"多少钱";
+bool names_its_figure(u32view q, size_t at) {
+    for (int words = 0; words < 6; ++words) {
+        while (at < q.size() && blank(q[at])) ++at;
+        if (at >= q.size() || !(q[at] >= U'a' && q[at] <= U'z')) return false;
+        std::optional<ForeignWord> next = word_at(q, at, Lang::filipino, true);
+        if (!next) return true;
+        if (!next->twin.empty()) return false;
+        at += next->length;
+    }
+    return false;
+}
+
 bool may_start(char32_t c) { return cyrillic(c) || arabic(c) || latin(c); }
+
+// The language of a word at `at`, past a number that opens it (5 декабря); none where no letter follows.
+std::optional<Lang> lang_at(u32view q, size_t at) {
+    if (may_start(q[at])) return lang_of(q[at]);
+    if (!any_digit(q[at]) || (at && (any_digit(q[at - 1]) || may_start(q[at - 1])))) return std::nullopt;
+    size_t k = at;
+    while (k < q.size() && any_digit(q[k])) ++k;
+    const size_t digits_end = k;
+    while (k < q.size() && blank(q[k])) ++k;
+    if (k == digits_end || k >= q.size() || !may_start(q[k])) return std::nullopt;
+    return lang_of(q[k]);
+}
 
 // What a word read ahead of the next goes with (по → 按 + the field, a word read as nothing): the blanks
 // after it go with it.
@@ -373,21 +436,21 @@ const u32view kLeads = U"按各和或只除从到每前的总";
 unsigned market_languages_held(u32view q) {
     unsigned held = 0;
     for (size_t i = 0; i < q.size(); ++i) {
-        const char32_t c = q[i];
-        if (!may_start(c)) continue;
-        const Lang lang = lang_of(c);
-        if (held & bit(lang)) continue;
-        if (word_at(q, i, lang, false)) held |= bit(lang);
+        const std::optional<Lang> lang = lang_at(q, i);
+        if (!lang || (held & bit(*lang))) continue;
+        if (word_at(q, i, *lang, false)) held |= bit(*lang);
     }
     return held;
 }
 
 std::optional<ForeignWord> market_word_at(u32view q, size_t at, unsigned held) {
-    if (!held || !may_start(q[at])) return std::nullopt;
-    const Lang lang = lang_of(q[at]);
-    if (!(held & bit(lang))) return std::nullopt;
+    if (!held) return std::nullopt;
+    const std::optional<Lang> found = lang_at(q, at);
+    if (!found || !(held & bit(*found))) return std::nullopt;
+    const Lang lang = *found;
     std::optional<ForeignWord> hit = word_at(q, at, lang, true);
     if (!hit) return std::nullopt;
+    if (lang == Lang::filipino && hit->twin == kHowMuchMoney && names_its_figure(q, at + hit->length)) hit->twin = U"多少";
     size_t end = at + hit->length, next = end;
     while (next < q.size() && blank(q[next])) ++next;
     if (next > end && next < q.size() && (hit->twin.empty() || kLeads.find(hit->twin.back()) != u32view::npos))
