@@ -52,6 +52,9 @@ CASES = [
     C("Magkano po ang sales maliban sa Walmart last week?", "tl", IO, t("price", ne("platform_name", "Walmart")), "上周"),
     C("Ilan po yung clicks per campaign sa huling 7 araw?", "tl", "A", b("campaign_name", "clicks"), "近7天"),
     C("Paki-convert naman po sa USD yung sales natin last week", "tl", IO, cur("price", USD), "上周"),
+    # an English weekday before the week it is of
+    C("Ilan po yung orders natin noong Friday last week?", "tl", IO, t("orders"), "上周五"),
+    C("sales by country Monday this week", "en", IO, b("country_name", "price"), "本周一"),
     # English with no Filipino word: "at" is where, not "and"
     C("sales at Walmart last week", "en", IO, t("price", WMT), "上周"),
     # content these languages name that no reader applies stays asked

@@ -120,6 +120,8 @@ const Pair kRussianWords[] = {
     // Exclusion.
     {U"кроме", U"除了"}, {U"без", U"不含"}, {U"не считая", U"不含"}, {U"за исключением", U"除了"},
     {U"без учета", U"不含"}, {U"без учёта", U"不含"}, {U"не включая", U"不含"}, {U"исключая", U"除了"},
+    // Selling, spending and earning (сколько продали штук, сколько потратили на рекламу).
+    {U"продал*", U"卖了"}, {U"продан*", U"卖了"}, {U"потратил*", U"花了"}, {U"заработал*", U"赚了"},
     {U"спасибо", U"谢谢"},
 };
 // The months by their stems (в ноябре, 5 декабря), each with its number.
@@ -130,7 +132,7 @@ const Pair kRussianMonths[] = {
 };
 const Pair kRussianGlue[] = {
     {U"в", U""}, {U"во", U""}, {U"на", U""}, {U"за", U""}, {U"по", U"按"}, {U"и", U"和"}, {U"или", U"或"},
-    {U"у", U""}, {U"нас", U""}, {U"мне", U""}, {U"а", U""}, {U"же", U""}, {U"это", U""}, {U"был*", U""},
+    {U"у", U""}, {U"нас", U""}, {U"мне", U""}, {U"мы", U""}, {U"я", U""}, {U"а", U""}, {U"же", U""}, {U"это", U""}, {U"был*", U""},
     {U"пожалуйста", U""}, {U"покажи", U"看看"}, {U"покажите", U"看看"}, {U"показывай", U"看看"}, {U"подскажи", U""},
     {U"подскажите", U""}, {U"скажи", U""}, {U"скажите", U""}, {U"дай", U""}, {U"дайте", U""},
 };
@@ -170,6 +172,7 @@ const Pair kArabicWords[] = {
     {U"أكثر #", U"前#"}, {U"أقل #", U"倒数#"}, {U"أفضل", U"最好"}, {U"أعلى", U"最高"}, {U"أكثر", U"最多"},
     {U"أقل", U"最少"}, {U"أسوأ", U"最差"}, {U"إجمالي", U"合计"}, {U"مجموع", U"合计"}, {U"باستثناء", U"除了"},
     {U"ما عدا", U"除了"}, {U"عدا", U"除了"}, {U"بدون", U"不含"}, {U"شكرا", U"谢谢"}, {U"من فضلك", U""},
+    {U"بعنا", U"卖了"}, {U"بيعت", U"卖了"}, {U"أنفقنا", U"花了"}, {U"صرفنا", U"花了"},
 };
 const Pair kArabicMonths[] = {
     {U"يناير", U"1"}, {U"فبراير", U"2"}, {U"مارس", U"3"}, {U"أبريل", U"4"}, {U"ابريل", U"4"}, {U"مايو", U"5"},
@@ -224,6 +227,7 @@ const Pair kFilipinoGlue[] = {
     {U"ba", U""}, {U"lang", U""}, {U"din", U""}, {U"rin", U""}, {U"ko", U""}, {U"mo", U""}, {U"nyo", U""},
     {U"ninyo", U""}, {U"kayo", U""}, {U"tayo", U""}, {U"pala", U""}, {U"kasi", U""},
 };
+const u32view kFilipinoShared[] = {U"ano", U"gastos", U"enero", U"abril", U"mayo", U"agosto"};
 // The English verbs a request prefix is run onto with no hyphen (pakisend, pacheck): read as the verb.
 const char32_t* const kFilipinoRequestVerbs[] = {
     U"send", U"check", U"show", U"list", U"compute", U"share", U"pull", U"update", U"sum",
@@ -263,8 +267,15 @@ std::vector<Row> table() {
         }
     for (const char32_t* verb : kFilipinoRequestVerbs)
         for (const u32 prefix : {U"paki", U"pa"}) rows.push_back({prefix + u32(verb), verb, Lang::filipino, Role::content});
-    for (Row& row : rows)
+    // Filipino words Spanish or Portuguese share (ano, gastos, mayo): read only beside a Filipino word.
+    for (Row& row : rows) {
         if (row.from.back() == U'-') row.role = Role::prefix;
+        if (row.lang == Lang::filipino)
+            for (const u32view shared : kFilipinoShared)
+                if (row.from == shared || (row.from.size() == shared.size() + 2 && row.from.starts_with(U"# ") &&
+                                           row.from.ends_with(shared)))
+                    row.role = Role::glue;
+    }
     return rows;
 }
 
