@@ -812,8 +812,20 @@ std::vector<Swap> foreign_words(u32view t) {
             if (opens) {
                 u32 with = U"周";
                 with.push_back(U"一二三四五六日"[d]);
-                out.push_back({i, i + kEnglishWeekdays[d].size(), with});
-                i += kEnglishWeekdays[d].size() - 1;
+                size_t end = i + kEnglishWeekdays[d].size();
+                // The weekday before the week it is of, as Taglish and spoken English put it (Friday last week po).
+                for (const auto& [week, of] : {std::pair{u32view(U" last week"), U"上"}, std::pair{u32view(U" this week"), U"本"}}) {
+                    bool fits = end + week.size() <= t.size() && !letter(end + week.size());
+                    for (size_t k = 0; fits && k < week.size(); ++k)
+                        fits = lower(t[end + k]) == week[k] || (week[k] == U' ' && rt::is_space(t[end + k]));
+                    if (fits) {
+                        with.insert(0, of);
+                        end += week.size();
+                        break;
+                    }
+                }
+                out.push_back({i, end, with});
+                i = end - 1;
                 found = true;
             }
             break;

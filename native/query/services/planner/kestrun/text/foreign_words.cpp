@@ -2,6 +2,7 @@
 #include "text/english_slips.hpp"
 
 #include "text/asian_languages.hpp"
+#include "text/market_languages.hpp"
 #include "text/lexicon.hpp"
 #include "text/site_languages.hpp"
 
@@ -1610,6 +1611,7 @@ ForeignWords::ForeignWords(u32view text) {
     sites_ = held.sites;
     japanese_ = std::any_of(text.begin(), text.end(), kana);
     asian_ = asian_languages_held(text);
+    market_ = market_languages_held(text);
     if (text.find(U"好多") != u32::npos || text.find(U"若干") != u32::npos) {
         u32 rest(text);
         for (const u32 word : {U"好多", U"若干"})
@@ -1660,6 +1662,9 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     if (asian_ && !inside(quoted_, at))
         if (std::optional<ForeignWord> hit = asian_word_at(text, at, asian_); hit && !in_name(text, at, hit->length))
             return hit;
+    if (market_ && !inside(quoted_, at))
+        if (std::optional<ForeignWord> hit = market_word_at(text, at, market_); hit && !in_name(text, at, hit->length))
+            return hit;
     size_t word = at;
     if (blank(text[at])) {
         if (!german_ || !at || kJoinsAfter.find(text[at - 1]) == u32::npos) return std::nullopt;
@@ -1696,7 +1701,8 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
 bool may_hold_foreign_words(u32view question) {
     if (std::any_of(question.begin(), question.end(), kana)) return true;
     const LatinWords held = latin_words(question);
-    return held.german || held.spanish || held.french || held.sites || may_hold_asian_words(question);
+    return held.german || held.spanish || held.french || held.sites || may_hold_asian_words(question) ||
+           market_languages_held(question) != 0;
 }
 
 }  // namespace harbex::kestrun

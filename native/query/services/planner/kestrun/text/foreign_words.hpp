@@ -76,6 +76,7 @@ private:
     unsigned sites_ = 0;  // the other sites' languages whose content words the question holds, one bit each
     bool asks_ = false;    // a word of the question asks, 好多 aside
     unsigned asian_ = 0;   // the Asian marketplace languages the question holds a content word of
+    unsigned market_ = 0;  // Russian, Arabic and Filipino, likewise (market_languages.hpp)
     std::vector<std::pair<size_t, size_t>> quoted_;  // stretches inside quotes
     mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
 };
