@@ -121,6 +121,15 @@ const OwnershipGrammar& ownership_grammar() {
 
 py::object time_spans_function() { return bound_attr_k<"corlith", "_time_spans">(); }
 
+// A grouping said not wanted, ending the text: 不分, 不按, 不要按, 不用区分,
+// 别按, 无需拆分 (before the field's word).
+const rt::Regex& negated_grouping() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:不|别|无需|无须|不用|不必|不需要|不要|没必要)\s*(?:再)?\s*(?:区分|分开|拆分|拆|分|按照|按|以)\s*$)re");
+    return re;
+}
+
+
 namespace {
 
 // The vocabulary's colloquial quantity questions (卖了多少件, 卖了多少钱),
@@ -225,6 +234,13 @@ struct PlanOwners {
                 store_word = store_word || (w.word.size() >= tail.size() &&
                                             u32view(w.word).substr(w.word.size() - tail.size()) == tail);
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
+                // 不分国家, 不按品牌, 不区分平台 with no grouping by it: the
+                // figure over the whole of the field, which the plan answers.
+                if (!grouped && stands_alone(q, at, at + w.word.size()))
+                    if (auto m = negated_grouping().search(q.substr(0, at))) {
+                        t.record(m->start(), at + w.word.size(), Owner::grouping);
+                        continue;
+                    }
                 // 仓库里: where the figures are, on a dataset that holds the field.
                 if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
                       field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
