@@ -18,6 +18,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/symbols.hpp"
+#include "text/actions.hpp"
 #include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
@@ -599,6 +600,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     EnglishSlipReading english = read_english_slips(question_text(query).points());
     if (english.changed) query = rt::from_u32(english.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
+    const rt::u32 action = action_requested(question_text(query).points());
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -885,6 +887,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                         rt::from_utf8("问题里的「" + rt::u32to8(verdict) +
                                       "」是一个判断，没有点名看哪个指标、多少算够：可以查「可售库存」「在途库存」「库存周转天数」，"
                                       "请说明要看哪个指标（如「可售库存够卖30天吗」或「各仓库存周转天数」）"),
+                        true);
+    // A deed asked of the stock, the orders, the listings or the campaigns: no query does it.
+    if (!action.empty())
+        ask_about_scope(contract, "action_not_supported",
+                        rt::from_utf8("问题里的「" + rt::u32to8(action) +
+                                      "」是要执行的操作，不是查询：助手只能读取数据，不能调拨、补货、下架、改价、发货、退款或删改订单。"
+                                      "如需查相关数据，请说明要看哪个指标（如「美西仓可售库存」「上周各仓库的在途库存」）"),
                         true);
     if (listed) ask_to_narrow_values(contract, listed);
     if (!clauses.unclear_correction.empty())
