@@ -601,6 +601,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     if (english.changed) query = rt::from_u32(english.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
     const rt::u32 action = action_requested(question_text(query).points());
+    const rt::u32 basis = original_amount_on_basis(query);
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -894,6 +895,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                         rt::from_utf8("问题里的「" + rt::u32to8(action) +
                                       "」是要执行的操作，不是查询：助手只能读取数据，不能调拨、补货、下架、改价、发货、退款或删改订单。"
                                       "如需查相关数据，请说明要看哪个指标（如「美西仓可售库存」「上周各仓库的在途库存」）"),
+                        true);
+    if (!basis.empty())
+        ask_about_scope(contract, "currency_unclear",
+                        rt::from_utf8("问题要原币金额，又说了「" + rt::u32to8(basis) +
+                                      "」：是只看原币金额，还是把金额折成该币种，或两列都要？请说明（如「原币销售额」「折成该币种的销售额」"
+                                      "或「原币和折算后两个口径」）"),
                         true);
     if (listed) ask_to_narrow_values(contract, listed);
     if (!clauses.unclear_correction.empty())
