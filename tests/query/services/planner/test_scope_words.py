@@ -45,6 +45,7 @@ CASES = [
     C("上周不分国家的毛利", "sum", IO, t("gross_profit"), "上周"),
     C("上个月各品牌的销量，不分平台", "sum", IO, b("brand_name", "order_qty"), "上月"),
     C("近7天订单量，不用按国家拆", "sum", IO, t("orders"), "近7天"),
+    C("不要按国家上个月的销售额", "sum", IO, t("price"), "上月"),
     # the fetching verbs stay language
     C("拉一下美西仓的可售库存", "fetch", "V", s("available_qty", None, US_WH), NOW),
     C("调一下上周的毛利", "fetch", IO, t("gross_profit"), "上周"),

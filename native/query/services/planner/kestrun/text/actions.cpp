@@ -13,7 +13,8 @@ const char* const kActionVerbs =
     // stock: moved between warehouses, bought in, put away, locked or cleared
     "调拨|调仓|移仓|转仓|移库|调库|调货|补货|补库存|补仓|备货|清仓|清库存|入库|出库|锁库存|锁定库存|锁定|锁住|锁一下|冻结|解冻|解锁|释放库存"
     // orders: shipped, cancelled, refunded, removed
-    "|发货|取消订单|取消掉|取消|退款|退掉|删掉|删除|删了|作废|拦截订单|下单|补单|砍单|改单"
+    // (下单 is the figure of who ordered: 多少人下单, 下单日期)
+    "|发货|取消订单|取消掉|取消|退款|退掉|删掉|删除|删了|作废|拦截订单|砍单|改单"
     // listings and prices
     "|下架|上架|改价|调价|降价|涨价|提价|改价格|调价格|改标题"
     // campaigns and bids
@@ -32,9 +33,10 @@ const char* const kDeedAfterRe =
 // 要不要补货, 是否需要下架, 计划降价.
 const char* const kNotAskedBeforeRe =
     R"re((?:用于|以便|便于|为了|用来|拿来|准备|考虑|决定|计划|打算|需要|需不需要|要不要|该不该|是否|能否|可以|建议|应该|该|好|要|做|安排|方便|来|待|已|已经|没有|没|未|不|别|刚|在)\s*$)re";
-// After the verb, a noun of it or a time around it: 补货量, 调拨记录, 降价后, 补货吗.
+// After the verb, a noun of it or a time around it: 补货量, 调拨记录, 备货会,
+// 降价后, 补货吗.
 const char* const kNotAskedAfterRe =
-    R"re(^\s*(?:量|数|单|记录|明细|计划|建议|方案|用|的|数据|情况|率|金额|费|成本|前|后|以来|期间|时|吗|不|没|与否|了没|了吗|了多少|多少|几))re";
+    R"re(^\s*(?:量|数|单|会|期|季|表|清单|节奏|周期|任务|流程|进度|需求|预算|目标|策略|规则|相关|方面|记录|明细|计划|建议|方案|要?用|的|数据|情况|率|金额|费|成本|前|后|以来|期间|时|吗|不|没|与否|了没|了吗|了多少|多少|几))re";
 
 struct Grammar {
     const rt::Regex &verb, &request_before, &deed_after, &not_before, &not_after, &ba;
