@@ -551,10 +551,6 @@ const std::vector<RawRow> kRows = {
     {"(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[在的]))(?:仓库|仓)(?:里面|里头|里边|里|中|内)的?\\s*(?:库存|货物|货)(?![龄])"
      "|在(?:仓库|仓)(?:里面|里|中|内)?的?\\s*库存(?![龄])",
      Kind::fixed, {"可售库存"}, false, "仓"},
-    // ---- scope words of whole questions
-    // A platform's account in English (the VC account, our SC accounts): its
-    // stores, as VC账号 is.
-    {"(?<=vc|sc|tk|tt|amz|amazon|tiktok|walmart|temu)\\s+(?:store\\s+)?accounts?(?![a-z])", Kind::fixed, {"店铺"}, false, "account"},
 };
 
 #undef B
