@@ -807,7 +807,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // a plan whose every figure is a dataset's bare 库存 is planned there
     // once more, and stands when it binds as much (a field only the first
     // dataset holds, 各店铺, keeps the first).
-    if (equals(rt::get(contract, "status"), "planned") && !labels.field_rows.is_none()) {
+    if (equals(rt::get(contract, "status"), "planned") && !labels.field_rows.is_none() &&
+        question_text(query).points().find(U"库存") != rt::u32::npos) {
         py::object execution = get_or_dict(contract, "execution_ref");
         py::object tmpl = get_or_dict(execution, "query_template");
         py::object on_alias = rt::get(execution, "dataset_alias");

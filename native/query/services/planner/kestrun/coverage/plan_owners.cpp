@@ -237,13 +237,14 @@ struct PlanOwners {
                 // 不分国家, 不按品牌, 不区分平台 with no grouping by it: the
                 // figure over the whole of the field, which the plan answers.
                 if (!grouped && stands_alone(q, at, at + w.word.size()))
-                    if (auto m = negated_grouping().search(q.substr(0, at))) {
+                    if (auto m = negated_grouping().search(q.substr(at > 12 ? at - 12 : 0, at > 12 ? 12 : at))) {
+                        const size_t from = (at > 12 ? at - 12 : 0) + m->start();
                         // and the split said after it: 不用按国家拆, 不要按品牌分开
                         static const rt::Regex& split = rt::make_kept<rt::Regex>(
                             R"re(^\s*(?:来|去)?(?:拆分|拆开|拆|细分|分组|分开|区分|分)(?:来|成)?(?:看|展示)?)re");
                         size_t end = at + w.word.size();
                         if (auto after = split.search(q.substr(end))) end += after->end();
-                        t.record(m->start(), end, Owner::grouping);
+                        t.record(from, end, Owner::grouping);
                         continue;
                     }
                 // 仓库里: where the figures are, on a dataset that holds the field.

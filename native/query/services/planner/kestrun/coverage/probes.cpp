@@ -277,7 +277,8 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     if (needs_field_word && !word) return;
     if (word && !word->field.empty() &&
         std::find(p.dimensions.begin(), p.dimensions.end(), word->field) == p.dimensions.end() &&
-        negated_grouping().found_in(u32view(q).substr(0, term_start)))
+        negated_grouping().found_in(u32view(q).substr(term_start > 12 ? term_start - 12 : 0,
+                                                      term_start > 12 ? 12 : term_start)))
         return;
     phrase_end = std::max(phrase_end, term_start + term.size());
     u32view phrase = raw.substr(phrase_start, phrase_end - phrase_start);
