@@ -41,6 +41,10 @@ CASES = [
       top("channel_name", "price", limit=2), "上月"),
     # ... and the ranking among the field itself when no other is grouped
     C("上周所有国家合计销售额最高的是哪个", "sum", IO, top("country_name", "price"), "上周"),
+    # the field with its total word after it is summed over; with 各 before it, a total each
+    C("上周各国家销售额，平台合计", "sum", IO, b("country_name", "price"), "上周"),
+    C("上个月各品牌订单量，国家加起来", "sum", IO, b("brand_name", "orders"), "上月"),
+    C("上周各平台合计的销售额", "sum", IO, b("platform_name", "price"), "上周"),
     # a grouping said not wanted
     C("上周不分国家的毛利", "sum", IO, t("gross_profit"), "上周"),
     C("上个月各品牌的销量，不分平台", "sum", IO, b("brand_name", "order_qty"), "上月"),

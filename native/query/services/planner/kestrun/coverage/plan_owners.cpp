@@ -248,7 +248,10 @@ struct PlanOwners {
                         continue;
                     }
                 // 仓库里: where the figures are, on a dataset that holds the field.
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
+                // 平台合计 with no grouping by it: the figure over all of it.
+                const bool summed = !grouped && field_grammar().summed_after->match(q, at + w.word.size()) &&
+                                    !field_grammar().grouped_before->found_in(q.substr(at > 6 ? at - 6 : 0, at > 6 ? 6 : at));
+                if (!(grouped || filtered || summed || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
                       field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;

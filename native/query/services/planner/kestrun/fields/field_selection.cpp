@@ -308,10 +308,20 @@ bool asker_own_field(u32view q, u32view label) {
 // A ranking or a choice (哪个, 最高, 前3) is among the values of another
 // field still grouped when one is (所有国家加起来哪个平台卖得最多: the
 // platforms, over every country); with none, among this field's own.
+// 平台合计, 国家加起来 (各国家销售额，平台合计): the figure over the whole field;
+// 各平台合计 is a total per platform.
+bool summed_over(u32view q, u32view label) {
+    const FieldGrammar& g = field_grammar();
+    if (!only_before(q, label, *g.summed_after)) return false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1))
+        if (g.grouped_before->found_in(q.substr(at > 6 ? at - 6 : 0, at > 6 ? 6 : at))) return false;
+    return true;
+}
+
 bool whole_of_field(u32view q, u32view label, bool one_total, bool other_grouped) {
     static const rt::Regex* written_onto = compile(R"re((?:(?<![完安齐健周保万])|(?<=[上本这下每]周))全\s*$)re");
     const bool whole = only_after(q, label, *written_onto) || asker_own_field(q, label) ||
-                       (one_total && only_after(q, label, *field_grammar().all_of_before));
+                       (one_total && only_after(q, label, *field_grammar().all_of_before)) || summed_over(q, label);
     if (!whole || field_grammar().each_word->found_in(q)) return false;
     if (other_grouped) return true;
     const OrderGrammar& o = order_grammar();
