@@ -249,7 +249,7 @@ HALF_A_CASES = [
     C("11月1号到15号销售额", "w", IO, S_PRICE, "11-01..11-15"),
     C("黑五卖了多少单", "w", IO, S_ORDERS, "黑五"),
     C("亚马逊上周毛利", "t", IO, w(AMAZON, "gross_profit"), "上周"),
-    C("上个月底库存多少", "s", "O", snap("inventory_qty"), "上月"),
+    C("上个月底库存多少", "s", "V", snap("available_qty"), "上月"),
     C("上个月赚了多少", "t", IO, S_PROFIT, "上月"),
     C("国庆黄金周卖了多少钱", "w", IO, S_PRICE, "10-01..10-07"),
 ]

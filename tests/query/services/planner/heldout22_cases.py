@@ -355,9 +355,9 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 NEEDLESS_ASKS = {
     "What's the gross margin on the VC account this month?": '「gross margin」 is not read',
     'Cost per click on the UK campaigns last week': '「Cost per click on the UK campaigns」 is not read',
+    '德国站上个月原币销售额，欧元口径': '原币 beside a currency 口径 is two-way (the original amounts, or them shown in euros) and asked',
 }
 WRONG_ANSWERS = {
-    '德国站上个月原币销售额，欧元口径': '原币 beside a currency 口径 is read as two columns (the amount in euros and the original amount); the writer means the original amount alone',
     '除了蓝牙耳机-核心词，其他广告组近7天点击量': '其他广告组 is read as the total of the other ad groups; the writer means a row per ad group',
 }
 

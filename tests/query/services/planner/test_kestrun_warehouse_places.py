@@ -50,8 +50,8 @@ STOCK_CASES = [
     C("西班牙仓还有多少", "stock"),
     # a stock figure of its own stays itself
     C("美西仓的在途库存还有多少", "stock", "V", Q(INB, eq(WH, "美西FBA仓"), snap=True), "当前快照"),
-    # no warehouse named: the order dataset's stock, as before
-    C("库存还有多少", "stock", "O", Q(INV, snap=True), "当前快照"),
+    # no warehouse named: the stock on hand, as bare 库存 is read
+    C("库存还有多少", "stock", "V", Q(AVAIL, snap=True), "当前快照"),
     # no warehouse of that place: asked
     C("法国仓的库存", "stock"),
     C("意大利FBA仓还有多少存货", "stock"),

@@ -102,7 +102,7 @@ STOCK = [
     C("还在路上、没到仓的货有多少", "stock", "V", snap("inbound_qty"), "当前快照"),
     C("运输途中的库存现在多少", "stock", "V", snap("inbound_qty"), "当前快照"),
     C("各仓库还没入库的货", "stock", "V", snap("inbound_qty", "warehouse_name"), "当前快照"),
-    C("压在仓里的货现在有多少", "stock", "O", snap("inventory_qty"), "当前快照"),
+    C("压在仓里的货现在有多少", "stock", "V", snap("available_qty"), "当前快照"),
     C("日本FBA仓里放着的货有多少", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "日本FBA仓")),
       "当前快照"),
     C("美西FBA仓断货了没", "stock", "V", snap("available_qty", condition=eq("warehouse_name", "美西FBA仓")), "当前快照"),

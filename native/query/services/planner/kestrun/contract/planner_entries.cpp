@@ -18,6 +18,7 @@
 #include "text/question.hpp"
 #include "text/seller_words.hpp"
 #include "text/symbols.hpp"
+#include "text/actions.hpp"
 #include "text/judgements.hpp"
 #include "text/query_syntax.hpp"
 #include "text/time_slips.hpp"
@@ -599,6 +600,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     EnglishSlipReading english = read_english_slips(question_text(query).points());
     if (english.changed) query = rt::from_u32(english.question);
     const rt::u32 verdict = vague_stock_verdict(question_text(query).points());
+    const rt::u32 action = action_requested(question_text(query).points());
+    const rt::u32 basis = original_amount_on_basis(query);
     if (!is_metadata_snapshot(adapter)) require_adapter(adapter);
     check_rules(rules);
     py::object plan_top_n = entry_top_n(top_n);
@@ -799,6 +802,86 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
         if (!equals(rt::get(contract, "status"), "planned")) query = asked;
     }
+    // The stock named with no kind (库存, 存货, stock and their kin read as
+    // 库存) is the stock on hand of the dataset that holds it (可售库存):
+    // a plan whose every figure is a dataset's bare 库存 is planned there
+    // once more, and stands when it binds as much (a field only the first
+    // dataset holds, 各店铺, keeps the first).
+    if (equals(rt::get(contract, "status"), "planned") && !labels.field_rows.is_none() &&
+        question_text(query).points().find(U"库存") != rt::u32::npos) {
+        py::object execution = get_or_dict(contract, "execution_ref");
+        py::object tmpl = get_or_dict(execution, "query_template");
+        py::object on_alias = rt::get(execution, "dataset_alias");
+        auto label_of_field = [&](py::handle alias, py::handle field) -> rt::u32 {
+            for (py::handle row : labels.field_rows)
+                if (rt::is_dict(row) && rt::py_equal(rt::get(row, "dataset_alias"), alias) &&
+                    rt::py_equal(rt::get(row, "field_name"), field) && rt::is_str(rt::get(row, "verbose_name")))
+                    return rt::to_u32(rt::get(row, "verbose_name"));
+            return {};
+        };
+        py::object metrics = get_or_list(tmpl, "metrics");
+        bool bare = rt::is_str(on_alias) && py::len(metrics) > 0;
+        for (py::handle m : metrics)
+            bare = bare && rt::is_dict(m) && label_of_field(on_alias, rt::get(m, "field")) == U"库存";
+        std::string holder;
+        if (bare)
+            for (py::handle row : labels.field_rows)
+                if (rt::is_dict(row) && rt::is_str(rt::get(row, "dataset_alias")) &&
+                    !rt::py_equal(rt::get(row, "dataset_alias"), on_alias) && rt::is_str(rt::get(row, "verbose_name")) &&
+                    rt::to_u32(rt::get(row, "verbose_name")) == U"可售库存") {
+                    holder = rt::to_utf8(rt::get(row, "dataset_alias"));
+                    break;
+                }
+        // Each 库存 written outside a longer label of the catalogue (可售库存,
+        // 库存周转天数) becomes 可售库存.
+        rt::u32 asked_stock = holder.empty() ? rt::u32() : question_text(query).points(), with_label;
+        std::vector<rt::u32> longer;
+        if (!holder.empty())
+            for (py::handle row : labels.field_rows)
+                if (rt::is_dict(row) && rt::is_str(rt::get(row, "verbose_name"))) {
+                    rt::u32 l = rt::to_u32(rt::get(row, "verbose_name"));
+                    if (l.size() > 2 && l.find(U"库存") != rt::u32::npos &&
+                        std::find(longer.begin(), longer.end(), l) == longer.end())
+                        longer.push_back(l);
+                }
+        size_t from = 0;
+        for (size_t at = asked_stock.find(U"库存"); at != rt::u32::npos; at = asked_stock.find(U"库存", at + 2)) {
+            bool inside = false;
+            for (const rt::u32& l : longer)
+                for (size_t k = l.find(U"库存"); k != rt::u32::npos && !inside; k = l.find(U"库存", k + 1))
+                    inside = at >= k && asked_stock.compare(at - k, l.size(), l) == 0;
+            if (inside) continue;
+            with_label += asked_stock.substr(from, at - from) + U"可售库存";
+            from = at + 2;
+        }
+        py::object stock_query = from ? py::object(rt::from_u32(with_label + asked_stock.substr(from))) : query;
+        if (!holder.empty() && from) {
+            // The projection and the coverage check read the question asked there.
+            py::object asked = query;
+            query = stock_query;
+            PlanArgs on{ready_adapter, stock_query, requested_fields, authorized_platform_values, rules, plan_top_n};
+            py::object other = build_internal(on, py::none(), holder);
+            if (equals(rt::get(other, "next_action"), "construct_query")) {
+                py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
+                py::object t2 = get_or_dict(get_or_dict(switched, "execution_ref"), "query_template");
+                auto count = [](py::handle t, const char* key) { return py::len(get_or_list(t, key)); };
+                if (equals(rt::get(switched, "status"), "planned") && count(t2, "metrics") == count(tmpl, "metrics") &&
+                    count(t2, "dimensions") == count(tmpl, "dimensions") &&
+                    count(t2, "filters") == count(tmpl, "filters") && rt::py_equal(rt::get(t2, "limit"), rt::get(tmpl, "limit"))) {
+                    py::object name = rt::get(labels.display_names, rt::from_utf8(holder), py::str(""));
+                    py::object answer = rt::get(switched, "answer_contract");
+                    py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+                    if (rt::is_list(list))
+                        vcall(attr_of(list, "append"),
+                              rt::from_utf8("问题里的「库存」没有说是哪种库存，本次按数据集「" + rt::to_utf8(text(name)) +
+                                            "」的「可售库存」查询；结论须说明按可售库存理解。"));
+                    contract = switched;
+                    asked = stock_query;
+                }
+            }
+            query = asked;
+        }
+    }
     contract = ask_for_figures(contract);
     // A verdict on the stock with no figure and no bar: which figure, and what counts as enough, are asked.
     if (!verdict.empty() && equals(rt::get(contract, "status"), "planned"))
@@ -806,6 +889,19 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                         rt::from_utf8("问题里的「" + rt::u32to8(verdict) +
                                       "」是一个判断，没有点名看哪个指标、多少算够：可以查「可售库存」「在途库存」「库存周转天数」，"
                                       "请说明要看哪个指标（如「可售库存够卖30天吗」或「各仓库存周转天数」）"),
+                        true);
+    // A deed asked of the stock, the orders, the listings or the campaigns: no query does it.
+    if (!action.empty())
+        ask_about_scope(contract, "action_not_supported",
+                        rt::from_utf8("问题里的「" + rt::u32to8(action) +
+                                      "」是要执行的操作，不是查询：助手只能读取数据，不能调拨、补货、下架、改价、发货、退款或删改订单。"
+                                      "如需查相关数据，请说明要看哪个指标（如「美西仓可售库存」「上周各仓库的在途库存」）"),
+                        true);
+    if (!basis.empty())
+        ask_about_scope(contract, "currency_unclear",
+                        rt::from_utf8("问题要原币金额，又说了「" + rt::u32to8(basis) +
+                                      "」：是只看原币金额，还是把金额折成该币种，或两列都要？请说明（如「原币销售额」「折成该币种的销售额」"
+                                      "或「原币和折算后两个口径」）"),
                         true);
     if (listed) ask_to_narrow_values(contract, listed);
     if (!clauses.unclear_correction.empty())

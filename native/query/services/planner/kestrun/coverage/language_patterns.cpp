@@ -169,6 +169,8 @@ const ClassPattern kClasses[] = {
     {R"re(各(?:自|是|有)?(?=多少|几))re", When::after_metric},
     // 各 after the values the plan groups, before how many are left: 美国仓和德国仓各还有多少可售
     {R"re(各(?:自|是|都)?(?:还|又|只|才)?(?:有|剩|剩下)?(?=多少|几))re", When::grouped},
+    // what is left, right after the stock just named: 库存还剩多少, 可售还剩下几件, stock left
+    {R"re((?:还剩下|还剩|剩下|剩余|只剩|剩)(?=\s*(?:多少|几))|(?<![a-z])(?:is\s+|are\s+)?left(?![a-z]))re", When::after_metric},
     // the total of the metric just named: 毛利总额, 可售库存总数
     {R"re(总(?:额|数|量|值|和|计)|之和)re", When::after_metric},
     // which of the values named is ahead, after 谁: 美国和日本销售额谁多, 谁的销量高

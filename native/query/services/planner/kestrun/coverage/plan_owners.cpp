@@ -121,6 +121,15 @@ const OwnershipGrammar& ownership_grammar() {
 
 py::object time_spans_function() { return bound_attr_k<"corlith", "_time_spans">(); }
 
+// A grouping said not wanted, ending the text: 不分, 不按, 不要按, 不用区分,
+// 别按, 无需拆分 (before the field's word).
+const rt::Regex& negated_grouping() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:不|别|无需|无须|不用|不必|不需要|不要|没必要)\s*(?:再)?\s*(?:区分|分开|拆分|拆|分|按照|按|以)\s*$)re");
+    return re;
+}
+
+
 namespace {
 
 // The vocabulary's colloquial quantity questions (卖了多少件, 卖了多少钱),
@@ -225,8 +234,24 @@ struct PlanOwners {
                 store_word = store_word || (w.word.size() >= tail.size() &&
                                             u32view(w.word).substr(w.word.size() - tail.size()) == tail);
             for (size_t at = q.find(w.word); at != u32::npos; at = q.find(w.word, at + 1)) {
+                // 不分国家, 不按品牌, 不区分平台 with no grouping by it: the
+                // figure over the whole of the field, which the plan answers.
+                if (!grouped && stands_alone(q, at, at + w.word.size()))
+                    if (auto m = negated_grouping().search(q.substr(at > 12 ? at - 12 : 0, at > 12 ? 12 : at))) {
+                        const size_t from = (at > 12 ? at - 12 : 0) + m->start();
+                        // and the split said after it: 不用按国家拆, 不要按品牌分开
+                        static const rt::Regex& split = rt::make_kept<rt::Regex>(
+                            R"re(^\s*(?:来|去)?(?:拆分|拆开|拆|细分|分组|分开|区分|分)(?:来|成)?(?:看|展示)?)re");
+                        size_t end = at + w.word.size();
+                        if (auto after = split.search(q.substr(end))) end += after->end();
+                        t.record(from, end, Owner::grouping);
+                        continue;
+                    }
                 // 仓库里: where the figures are, on a dataset that holds the field.
-                if (!(grouped || filtered || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
+                // 平台合计 with no grouping by it: the figure over all of it.
+                const bool summed = !grouped && field_grammar().summed_after->match(q, at + w.word.size()) &&
+                                    !field_grammar().grouped_before->found_in(q.substr(at > 6 ? at - 6 : 0, at > 6 ? 6 : at));
+                if (!(grouped || filtered || summed || all_of.found_in(q.substr(0, at)) || (store_word && own.found_in(q.substr(0, at))) ||
                       field_word_as_place(q, at, at + w.word.size()) || country_whole(at, w)))
                     continue;
                 Owner as = grouped ? Owner::grouping : Owner::field;

@@ -65,6 +65,10 @@ const OwnershipGrammar& ownership_grammar();
 // looked up at call time (a test may replace it).
 py::object time_spans_function();
 
+// A grouping said not wanted, ending the text (不分, 不要按, 不用区分 before a
+// field's word): with no grouping by that field, the figure over all of it.
+const rt::Regex& negated_grouping();
+
 // The one owner table of the question: what the plan applied, by the
 // reader that read it, then the grain and currency words, then the words
 // that attach to an owned neighbour (markers, range joiners), then the

@@ -275,6 +275,11 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     const Word* word = dimension_word(term);
     if (!word) word = dimension_word_in(term);
     if (needs_field_word && !word) return;
+    if (word && !word->field.empty() &&
+        std::find(p.dimensions.begin(), p.dimensions.end(), word->field) == p.dimensions.end() &&
+        negated_grouping().found_in(u32view(q).substr(term_start > 12 ? term_start - 12 : 0,
+                                                      term_start > 12 ? 12 : term_start)))
+        return;
     phrase_end = std::max(phrase_end, term_start + term.size());
     u32view phrase = raw.substr(phrase_start, phrase_end - phrase_start);
     u32view quoted_term = raw.substr(term_start, term.size());

@@ -305,11 +305,25 @@ bool asker_own_field(u32view q, u32view label) {
     return any;
 }
 
-bool whole_of_field(u32view q, u32view label, bool one_total) {
+// A ranking or a choice (哪个, 最高, 前3) is among the values of another
+// field still grouped when one is (所有国家加起来哪个平台卖得最多: the
+// platforms, over every country); with none, among this field's own.
+// 平台合计, 国家加起来 (各国家销售额，平台合计): the figure over the whole field;
+// 各平台合计 is a total per platform.
+bool summed_over(u32view q, u32view label) {
+    const FieldGrammar& g = field_grammar();
+    if (!only_before(q, label, *g.summed_after)) return false;
+    for (size_t at = q.find(label); at != u32::npos; at = q.find(label, at + 1))
+        if (g.grouped_before->found_in(q.substr(at > 6 ? at - 6 : 0, at > 6 ? 6 : at))) return false;
+    return true;
+}
+
+bool whole_of_field(u32view q, u32view label, bool one_total, bool other_grouped) {
     static const rt::Regex* written_onto = compile(R"re((?:(?<![完安齐健周保万])|(?<=[上本这下每]周))全\s*$)re");
     const bool whole = only_after(q, label, *written_onto) || asker_own_field(q, label) ||
-                       (one_total && only_after(q, label, *field_grammar().all_of_before));
+                       (one_total && only_after(q, label, *field_grammar().all_of_before)) || summed_over(q, label);
     if (!whole || field_grammar().each_word->found_in(q)) return false;
+    if (other_grouped) return true;
     const OrderGrammar& o = order_grammar();
     return q.find(U'哪') == u32view::npos && q.find(U'谁') == u32view::npos && !o.desc->found_in(q) &&
            !o.asc->found_in(q) && !o.limit->found_in(q);
@@ -438,10 +452,15 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         one_total = asks_one_total(q32, totals, named_metrics);
     }
     const bool each = g.each_word->found_in(q32);
+    // The fields kept that are read whole but for a ranking: beside another
+    // field kept, the ranking is that one's and they are the whole.
+    // 0: grouped, 1: whole, 2: a time field (周 of 上周), a grain the time
+    // wording may drop, no field ranked.
+    std::vector<int> whole_but_ranked;
     for (py::handle d : named[0]) {
         py::str label = label_of(d);
         const u32 l32 = rt::to_u32(label);
-        if (whole_of_field(q32, l32, one_total)) continue;
+        if (whole_of_field(q32, l32, one_total, false)) continue;
         auto names_rest = [&] {
             return only_after(q32, l32, excluded_values_before()) || only_before(q32, l32, exclusion_after());
         };
@@ -459,7 +478,21 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
         // of a metric's label (仓库 in 德国仓库存周转天数: 仓 and 库存) is not
         // written as a field.
         if (keep && !is_explicit(d) && crosses_metric_labels(rt::to_u32(label), metric_labels, q32)) keep = false;
-        if (keep) dims.append(d);
+        if (keep) {
+            dims.append(d);
+            static const std::vector<u32> time_labels{U"日", U"月", U"周", U"年", U"天", U"季度", U"月份", U"日期",
+                                                      U"账单日期", U"创建时间"};
+            whole_but_ranked.push_back(!is_explicit(d) && whole_of_field(q32, l32, one_total, true) ? 1
+                                       : std::find(time_labels.begin(), time_labels.end(), l32) != time_labels.end() ? 2
+                                                                                                                : 0);
+        }
+    }
+    if (std::count(whole_but_ranked.begin(), whole_but_ranked.end(), 0) > 0 &&
+        std::count(whole_but_ranked.begin(), whole_but_ranked.end(), 1) > 0) {
+        py::list grouped;
+        for (size_t i = 0; i < whole_but_ranked.size(); ++i)
+            if (whole_but_ranked[i] != 1) grouped.append(dims[i]);
+        dims = grouped;
     }
     // 仓库里, 仓里 with no word of grouping before it: where the figures are.
     {

@@ -528,6 +528,23 @@ Spans original_currency_spans(py::handle query) {
     return matches_of(original_currency_words(), lowered_question(rt::require_str(query, "query")));
 }
 
+u32 original_amount_on_basis(py::handle query) {
+    const u32 lowered = lowered_question(query);
+    if (!original_currency_words().found_in(lowered)) return {};
+    // A conversion said, or both figures asked: the readers' (two columns).
+    static const rt::Regex& both = rt::make_kept<rt::Regex>(
+        R"re(折|换算|转换|转成|转为|两个口径|两种口径|两套口径|双口径|都要|都看|分别|各出|各一份|并列|对照)re");
+    if (both.found_in(lowered)) return {};
+    static const rt::Regex& basis_after = rt::make_kept<rt::Regex>(R"re(^\s*的?\s*(?:口径|计价|为准|计))re");
+    const std::vector<KeywordSpan> values = currency_value_spans(lowered);
+    for (const KeywordSpan& k : currency_keyword_spans(lowered, currency_vocabulary().intent)) {
+        if (inside_currency_value(values, k.start, k.end)) continue;
+        if (auto m = basis_after.search(u32view(lowered).substr(k.end)))
+            return u32(u32view(lowered).substr(k.start, k.end + m->end() - k.start));
+    }
+    return {};
+}
+
 Spans per_currency_cue_spans(py::handle query) {
     rt::require_str(query, "query");
     u32 lowered = lowered_question(query);

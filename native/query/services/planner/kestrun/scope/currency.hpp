@@ -83,6 +83,12 @@ std::vector<std::pair<size_t, size_t>> per_currency_cue_spans(py::handle query);
 // The original-currency words of a question, offsets into the lower-cased
 // question, whether or not a plan applied them.
 std::vector<std::pair<size_t, size_t>> original_currency_spans(py::handle query);
+// The original amount asked on a currency's basis (原币销售额，欧元口径, 原币按美元
+// 计): the original amounts shown in that currency, or those amounts beside
+// the converted ones, is the user's to say. The basis as written
+// (「欧元口径」), or empty; a conversion or both asked (原币和折欧元, 原币和
+// 欧元两个口径) is none.
+u32 original_amount_on_basis(py::handle query);
 // The grouping terms a gate read (各X's X) less those inside a per-currency
 // cue of the question: 「用欧元和英镑各出一份」 groups by nothing.
 py::object without_per_currency_cue_terms(py::object terms, py::handle query);

@@ -79,6 +79,8 @@ struct FieldGrammar {
     const Regex* count_word_before;  // 两个 / 这三个 … ending the text
     const Regex* total_word;         // 一共 / 总共 / 合计 / 加起来
     const Regex* all_of_before;      // 所有 / 全部的 … ending the text: the whole of a field
+    const Regex* summed_after;       // 合计 / 加起来 right after a field: the whole of it (平台合计)
+    const Regex* grouped_before;     // 各 / 每个 / 按 / 哪个 … ending the text: a row per value
     const Regex* group_term_stop;
     const Regex* measure_after_group;
     const Regex* row_count_measure;

@@ -84,6 +84,8 @@ FieldGrammar build() {
     g.count_word_before = compile(kCountWordBeforeRe);
     g.total_word = compile(kTotalWordRe, rt::RE_IGNORECASE);
     g.all_of_before = compile(kAllOfBeforeRe);
+    g.summed_after = compile(R"re(\s*的?\s*(?:合计|加起来|加总|总计|合起来|加在一起|一共|总和))re");
+    g.grouped_before = compile(R"re((?:各个|各|每一个|每个|每|按照|按|分|哪一?个|哪些|哪)\s*$)re");
     g.group_term_stop = compile(kGroupTermStopRe);
     g.measure_after_group = compile(kMeasureAfterGroupRe);
     g.row_count_measure = compile(kRowCountMeasureRe, rt::RE_IGNORECASE);
