@@ -607,8 +607,11 @@ struct Judge {
         // and the values each asked in turn (销量：TikTok 多少件，Temu 多少件).
         at = before(lead);
         auto parts = [&](size_t k) { return t.at(k) == Owner::none && u32view(U"：:，,、/；;").find(q[k]) != u32view::npos; };
-        while (at != u32::npos && (is(at, {Owner::language, Owner::window, Owner::value, Owner::platform}) || parts(at)))
+        // A part of the total (销量多少件，其中美国多少件) is no figure of its own: its unit stays asked.
+        while (at != u32::npos && (is(at, {Owner::language, Owner::window, Owner::value, Owner::platform}) || parts(at))) {
+            if (q[at] == U'中' && at > 0 && q[at - 1] == U'其') return 0;
             at = before(at);
+        }
         if (!is(at, {Owner::metric})) return 0;
         for (const auto& [w, fields] : index().measures) {
             size_t e = i + w.size();

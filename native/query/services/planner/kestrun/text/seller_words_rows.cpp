@@ -631,6 +631,10 @@ const Verb kVerbs[] = {
     // pieces or the orders by the unit after it; its people and its money
     // (几个人拍, 拍了多少钱: paid or only placed?) stay as typed.
     {"拍下|拍", "拍", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
+    // ---- a count unit after a quantity: goods going out, counted in pieces
+    // (出了多少件货, 走了____件): the pieces sold; its money and its orders
+    // stay with their own readers (出了几单 is the order count's).
+    {"(?<![发退支付拿调输产提指演杰突超])(?:出|走)", "出|走", false, {{}, {"销量"}, {}, {}, {}, {}}},
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";

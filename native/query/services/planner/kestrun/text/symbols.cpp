@@ -3,6 +3,7 @@
 #include "text/english_countries.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::kestrun {
 
@@ -307,23 +308,26 @@ SymbolReading read_symbols(u32view question) {
         if (to < n && ascii_alnum(question[to]) && ascii_alnum(word.back())) emit(U" ", from);
         note(from, to, word);
     };
-    // The word a blank at [from, to) is read as, or empty where the form
-    // stands in no figure's place (销售额多少？？, xx店铺).
-    auto blank_word = [&](BlankForm form, size_t from, size_t to) -> u32view {
+    // The word a blank at [from, to) is read as: empty after 多少 (多少____,
+    // the figure asked already), none where the form stands in no figure's
+    // place (销售额多少？？, xx店铺), and stays as typed.
+    auto blank_word = [&](BlankForm form, size_t from, size_t to) -> std::optional<u32view> {
         u32view said = u32view(q);
         while (!said.empty() && blank(said.back())) said.remove_suffix(1);
-        if (said.ends_with(U"多少") || said.ends_with(U"几")) return U"";  // 多少____: asked already
+        if (said.ends_with(U"多少") || said.ends_with(U"几")) return form == BlankForm::sure ? std::optional(u32view()) : std::nullopt;
         char32_t l = before(from), r2 = after(to);
+        // A blank opening its clause (- [ ] 上周销售额, ____店铺) fills no figure's place.
+        bool lead = word_char(l) || u32view(U"=：:/／、").find(l) != u32view::npos;
+        if (!lead) return std::nullopt;
         if (form == BlankForm::question_marks) {
             // ？？ ends a question; before a unit or another item it is the figure.
-            if (!word_char(l) || said.ends_with(U"吗") || said.ends_with(U"呢") || said.ends_with(U"么")) return U"";
+            if (!word_char(l) || said.ends_with(U"吗") || said.ends_with(U"呢") || said.ends_with(U"么")) return std::nullopt;
             if (!r2 || (kUnitStarts.find(r2) == u32view::npos && r2 != U'、' && r2 != U'/' && r2 != 0xFF0F))
-                return U"";
+                return std::nullopt;
         } else if (form == BlankForm::letters) {
             // xx in a figure's place: after what it fills, before its unit or the clause's end.
-            bool lead = word_char(l) || u32view(U"=：:").find(l) != u32view::npos;
-            if (!lead || (r2 && kUnitStarts.find(r2) == u32view::npos && kClauseMarks.find(r2) == u32view::npos))
-                return U"";
+            if (r2 && kUnitStarts.find(r2) == u32view::npos && kClauseMarks.find(r2) == u32view::npos)
+                return std::nullopt;
         }
         // 最高的渠道是____ / 排第一的仓库为____: the ranked field's top one.
         size_t clause = said.size();
@@ -342,9 +346,9 @@ SymbolReading read_symbols(u32view question) {
         if (underscore(c) || opening(c) || question_mark(c) || letter_x(c)) {
             auto [form, end] = blank_at(question, i);
             if (form != BlankForm::none) {
-                u32view word = blank_word(form, i, end);
-                if (!word.empty()) emit_word(word, i, end);
-                else if (form != BlankForm::sure) emit(question.substr(i, end - i), i);
+                std::optional<u32view> word = blank_word(form, i, end);
+                if (!word) emit(question.substr(i, end - i), i);
+                else if (!word->empty()) emit_word(*word, i, end);
                 i = end;
                 continue;
             }
