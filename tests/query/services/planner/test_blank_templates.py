@@ -27,7 +27,7 @@ CASES = [
     C("上季度毛利累计【 】万元", "blank", IO, t("gross_profit"), "上季度"),
     C("昨天Temu销售额为[ ]欧元", "blank", IO, cur("price", EUR, None, TEMU), "昨天"),
     C("本月截至目前毛利率____%", "blank", "O", f"SELECT {MARGIN} FROM {{t}} WHERE {{d}} AND {{w}}", "本月"),
-    C("当前日本FBA仓在途____件，可售____个", "blank", "V", snaps(["inbound_qty", "available_qty"], None, JP_WH), NOW),
+    C("现在日本FBA仓在途____件，可售____个", "blank", "V", snaps(["inbound_qty", "available_qty"], None, JP_WH), NOW),
     # a blank after a ranked field is its top row; the next blank that row's figure
     C("近7天销量最高的品牌是____，销量____件", "blank", IO, b("brand_name", "order_qty", order=DESC, limit=1), "近7天"),
     C("上月排名第一的国家是____，销售额____万", "blank", IO, b("country_name", "price", order=DESC, limit=1), "上月"),

@@ -656,6 +656,9 @@ const ClassPattern kClasses[] = {
     // (run onto the end of a question, 单量多少快, as a blank is dropped between words)
     {R"re((?:^|(?<=[\s,，。！!？?~～、；;]))快+(?:点|些|一点)?(?:[啊呀哦啦吧嘛])*(?=\s|$|[,，。！!？?~～、；;]))re"
      R"re(|(?<=[少几件吗呢])快+(?:点|些)?[啊呀哦啦吧嘛]*(?=\s*$|[,，。！!？?~～、；;]))re", A, "快"},
+    // ---- the head of a report line to fill in (填空：, 帮我填个空, 请填写数字): the blanks are the figures asked
+    {R"re((?:请|麻烦|帮忙|帮我|帮)?\s*(?:填(?:个|一个|一下)?空(?:题)?|填(?:写|好|一下)?(?:数字|数据|数值|数)?)(?=\s*[：:，,]|\s*$))re",
+     A, "请麻帮填"},
 };
 
 }  // namespace
