@@ -362,6 +362,42 @@ bool asks_each_value(const u32& normalized, py::handle execution) {
     return false;
 }
 
+// Whether every value of a field filtered on several is followed by its
+// own figure asked (美国多少、德国多少、日本多少; a report line's blanks,
+// read as 多少 at the door: Aurora ____ / 北岸 ____): a figure each, one
+// row per value, as 分别 asks.
+bool asks_after_each_value(const u32& normalized, py::handle execution) {
+    if (normalized.find(U"多少") == u32::npos && normalized.find(U'几') == u32::npos) return false;
+    auto asked_after = [&](const u32& value) {
+        for (size_t at = normalized.find(value); at != u32::npos; at = normalized.find(value, at + 1)) {
+            u32view rest = u32view(normalized).substr(at + value.size());
+            while (!rest.empty() && (rt::is_space(rest.front()) || u32view(U"的是为：:=").find(rest.front()) != u32view::npos))
+                rest.remove_prefix(1);
+            if (rest.starts_with(U"多少") || rest.starts_with(U"几")) return true;
+        }
+        return false;
+    };
+    auto each_asked = [&](py::handle values) {
+        if (!rt::is_list(values) || py::len(values) < 2) return false;
+        for (py::handle v : values)
+            if (!rt::is_str(v) || !asked_after(rt::normalize_u32(v))) return false;
+        return true;
+    };
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && each_asked(requested.attr("split")("、"))) return true;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && each_asked(rt::get(f, "value"))) return true;
+    return false;
+}
+
 // A follow-up clause that is only a value and 呢 (，德国呢 / 那德国呢 /
 // 德国的呢 / 二部嘞, by now 二部了 / ", and Germany?" / ", what about
 // Germany"): the question before it asked again for that value.
@@ -455,7 +491,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
             py::list(), py::str(""));
     }
     bool separately = value_grammar().separately->found_in(normalized) ||
-                      asks_each_value(normalized, rt::get(contract, "execution_ref")) || follow_up == FollowUp::each;
+                      asks_each_value(normalized, rt::get(contract, "execution_ref")) || follow_up == FollowUp::each ||
+                      asks_after_each_value(normalized, rt::get(contract, "execution_ref"));
     bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
     if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");

@@ -662,6 +662,9 @@ const ClassPattern kClasses[] = {
     // 差不多多少件, 大致几单): the answer is exact anyway. Before a number it quotes a figure, and stays.
     {R"re((?:约莫|约摸|约|大致|差不多)(?:有|是))re", When::before_metric, "约大差"},
     {R"re(约莫|约摸|约|大致|差不多)re", When::before_metric, "约大差"},
+    // ---- the head of a report line to fill in (填空：, 帮我填个空, 请填写数字): the blanks are the figures asked
+    {R"re((?:请|麻烦|帮忙|帮我|帮)?\s*(?:填(?:个|一个|一下)?空(?:题)?|填(?:写|好|一下)?(?:数字|数据|数值|数)?)(?=\s*[：:，,]|\s*$))re",
+     A, "请麻帮填"},
 };
 
 }  // namespace

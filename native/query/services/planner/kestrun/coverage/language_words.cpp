@@ -260,6 +260,14 @@ const Measure kMeasureWords[] = {
     {"块钱", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
     {"块", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
     {"元", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    // the scale a money figure is read out in (累计多少万元, 毛利____万) and
+    // the pieces a stock figure counts (可售库存____件, 在途还有多少件)
+    {"万元", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"万块", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"万", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"千元", {"price", "gross_profit", "advertising_fee", "ad_spend", "ad_sales"}},
+    {"件", {"available_qty", "inbound_qty", "inventory_qty", "sales_qty_30d"}},
+    {"个", {"available_qty", "inbound_qty", "inventory_qty", "sales_qty_30d"}},
 };
 
 // A count: an optional 这/那, a number, its measure word, an optional noun
@@ -596,9 +604,15 @@ struct Judge {
         if (q[at] == U'几') lead = at;
         else if (q[at] == U'少' && at > 0 && q[at - 1] == U'多' && is(at - 1, {Owner::language})) lead = at - 1;
         else return 0;
-        // Over the language and the window said between them (周转天数现在是多少天).
+        // Over the language and the window said between them (周转天数现在是多少天),
+        // and the values each asked in turn (销量：TikTok 多少件，Temu 多少件).
         at = before(lead);
-        while (at != u32::npos && is(at, {Owner::language, Owner::window})) at = before(at);
+        auto parts = [&](size_t k) { return t.at(k) == Owner::none && u32view(U"：:，,、/；;").find(q[k]) != u32view::npos; };
+        // A part of the total (销量多少件，其中美国多少件) is no figure of its own: its unit stays asked.
+        while (at != u32::npos && (is(at, {Owner::language, Owner::window, Owner::value, Owner::platform}) || parts(at))) {
+            if (q[at] == U'中' && at > 0 && q[at - 1] == U'其') return 0;
+            at = before(at);
+        }
         if (!is(at, {Owner::metric})) return 0;
         for (const auto& [w, fields] : index().measures) {
             size_t e = i + w.size();

@@ -551,6 +551,11 @@ const std::vector<RawRow> kRows = {
     {"(?:(?<![\\x{4e00}-\\x{9fff}])|(?<=[在的]))(?:仓库|仓)(?:里面|里头|里边|里|中|内)的?\\s*(?:库存|货物|货)(?![龄])"
      "|在(?:仓库|仓)(?:里面|里|中|内)?的?\\s*库存(?![龄])",
      Kind::fixed, {"可售库存"}, false, "仓"},
+    // ---- a count unit after a quantity: goods going out, counted in pieces
+    // (出了多少件货, 走了几件): the pieces sold; its money and its orders stay
+    // with their own readers (出了几单 is the order count's).
+    {"(?<![发退支付拿调输产提指演杰突超])(?:出|走)(?:了|出去|出)?\\s*(?:多少|几)\\s*(?:件|个|pcs)\\s*(?:货物|货)?",
+     Kind::metric, {"销量"}, false, "出|走"},
 };
 
 #undef B

@@ -3,6 +3,7 @@
 #include "text/english_countries.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace harbex::kestrun {
 
@@ -140,12 +141,71 @@ bool word_char(char32_t c) {
     return c >= 0xC0;
 }
 
-// Could hold a symbol this reader reads: the fast path of a question without one.
+// ---- blanks to fill: a report line pasted with its figure left blank
+// (上周销售额为____元, 订单量合计（  ）单, 毛利：Aurora ____ / 北岸 ____).
+// The blank is the figure asked, read as 多少 (哪个 where it follows a
+// ranked field: 销量最高的渠道是____), so that the unit after it is read as
+// the unit after 多少 is and values each followed by one are a row each.
+
+enum class BlankForm { none, sure, question_marks, letters };
+
+bool underscore(char32_t c) { return c == U'_' || c == 0xFF3F; }
+bool opening(char32_t c) { return c == U'(' || c == 0xFF08 || c == U'[' || c == 0x3010 || c == 0xFF3B; }
+bool closing(char32_t c) { return c == U')' || c == 0xFF09 || c == U']' || c == 0x3011 || c == 0xFF3D; }
+bool question_mark(char32_t c) { return c == U'?' || c == 0xFF1F; }
+bool letter_x(char32_t c) { return c == U'x' || c == U'X' || c == 0xFF58 || c == 0xFF38; }
+
+// The form of a blank starting at i and its end: a run of two or more
+// underscores (any full-width one), brackets holding only spaces or
+// underscores, two or more question marks, two to four x's standing alone.
+// The last two are blanks only in a figure's place (read_symbols decides).
+std::pair<BlankForm, size_t> blank_at(u32view q, size_t i) {
+    const size_t n = q.size();
+    char32_t c = q[i];
+    if (underscore(c)) {
+        size_t e = i;
+        bool wide = false;
+        while (e < n && underscore(q[e])) wide = wide || q[e++] != U'_';
+        if (e - i >= 2 || wide) return {BlankForm::sure, e};
+        return {BlankForm::none, i};
+    }
+    if (opening(c)) {
+        size_t e = i + 1;
+        while (e < n && (blank(q[e]) || underscore(q[e]))) ++e;
+        if (e < n && closing(q[e])) return {BlankForm::sure, e + 1};
+        return {BlankForm::none, i};
+    }
+    if (question_mark(c)) {
+        size_t e = i;
+        while (e < n && question_mark(q[e])) ++e;
+        return e - i >= 2 ? std::pair{BlankForm::question_marks, e} : std::pair{BlankForm::none, i};
+    }
+    if (letter_x(c)) {
+        if (i > 0 && ascii_alnum(q[i - 1])) return {BlankForm::none, i};
+        size_t e = i;
+        while (e < n && letter_x(q[e])) ++e;
+        if (e - i < 2 || e - i > 4 || (e < n && ascii_alnum(q[e]))) return {BlankForm::none, i};
+        return {BlankForm::letters, e};
+    }
+    return {BlankForm::none, i};
+}
+
+// The characters a unit of a figure starts with (元, 万元, 件, 单, %, 美元…).
+const u32view kUnitStarts = U"元万千百件单个笔块刀%％美欧英日韩人次天台套箱";
+// What closes or parts a blank's clause.
+const u32view kClauseMarks = U"，,。．；;！!？?、/／：:)）]】";
+
+// Could hold a symbol or a blank this reader reads: the fast path of a question without one.
 bool may_hold_symbols(u32view q) {
-    return std::any_of(q.begin(), q.end(), [](char32_t c) {
-        return (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0x0394 || c == 0x03A3 ||
-               c == U'&' || c == U'>' || c == U'!';
-    });
+    for (size_t i = 0; i < q.size(); ++i) {
+        char32_t c = q[i];
+        if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x1F000 && c <= 0x1FAFF) || c == 0x0394 || c == 0x03A3 ||
+            c == U'&' || c == U'>' || c == U'!')
+            return true;
+        if ((underscore(c) || opening(c) || question_mark(c) || letter_x(c)) && blank_at(q, i).first != BlankForm::none)
+            return true;
+    }
+    return false;
 }
 
 bool holds_any(u32view text, const u32view* words, size_t n) {
@@ -248,8 +308,51 @@ SymbolReading read_symbols(u32view question) {
         if (to < n && ascii_alnum(question[to]) && ascii_alnum(word.back())) emit(U" ", from);
         note(from, to, word);
     };
+    // The word a blank at [from, to) is read as: empty after 多少 (多少____,
+    // the figure asked already), none where the form stands in no figure's
+    // place (销售额多少？？, xx店铺), and stays as typed.
+    auto blank_word = [&](BlankForm form, size_t from, size_t to) -> std::optional<u32view> {
+        u32view said = u32view(q);
+        while (!said.empty() && blank(said.back())) said.remove_suffix(1);
+        if (said.ends_with(U"多少") || said.ends_with(U"几")) return form == BlankForm::sure ? std::optional(u32view()) : std::nullopt;
+        char32_t l = before(from), r2 = after(to);
+        // A blank opening its clause (- [ ] 上周销售额, ____店铺) fills no figure's place.
+        bool lead = word_char(l) || u32view(U"=：:/／、").find(l) != u32view::npos;
+        if (!lead) return std::nullopt;
+        if (form == BlankForm::question_marks) {
+            // ？？ ends a question; before a unit or another item it is the figure.
+            if (!word_char(l) || said.ends_with(U"吗") || said.ends_with(U"呢") || said.ends_with(U"么")) return std::nullopt;
+            if (!r2 || (kUnitStarts.find(r2) == u32view::npos && r2 != U'、' && r2 != U'/' && r2 != 0xFF0F))
+                return std::nullopt;
+        } else if (form == BlankForm::letters) {
+            // xx in a figure's place: after what it fills, before its unit or the clause's end.
+            if (r2 && kUnitStarts.find(r2) == u32view::npos && kClauseMarks.find(r2) == u32view::npos)
+                return std::nullopt;
+        }
+        // 最高的渠道是____ / 排第一的仓库为____: the ranked field's top one.
+        size_t clause = said.size();
+        while (clause && kClauseMarks.find(said[clause - 1]) == u32view::npos) --clause;
+        u32view part = said.substr(clause);
+        if (part.ends_with(U"是") || part.ends_with(U"为")) {
+            part.remove_suffix(1);
+            size_t top = std::min(part.find(U'最'), part.find(U"第一"));
+            size_t of = part.rfind(U'的');
+            if (top != u32view::npos && of != u32view::npos && of > top && of + 1 < part.size()) return U"哪个";
+        }
+        return U"多少";
+    };
     for (size_t i = 0; i < n;) {
         char32_t c = question[i];
+        if (underscore(c) || opening(c) || question_mark(c) || letter_x(c)) {
+            auto [form, end] = blank_at(question, i);
+            if (form != BlankForm::none) {
+                std::optional<u32view> word = blank_word(form, i, end);
+                if (!word) emit(question.substr(i, end - i), i);
+                else if (!word->empty()) emit_word(*word, i, end);
+                i = end;
+                continue;
+            }
+        }
         if (regional(c) && i + 1 < n && regional(question[i + 1])) {
             // Two regional indicators are the two letters of a country code.
             char32_t code[2] = {U'A' + (c - 0x1F1E6), U'A' + (question[i + 1] - 0x1F1E6)};

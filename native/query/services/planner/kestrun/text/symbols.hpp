@@ -8,7 +8,9 @@
 // ZWJ sequences, skin tones) stay language by their class. A symbol of
 // meaning that stands where no reading of it is safe (⬇️ with no order word
 // beside it, ❌ after the value, 🔥 with no top N) is asked about, never
-// dropped.
+// dropped. A blank left to fill in a pasted report line (____, （  ）, [ ],
+// ？？ or xx before a unit) is the figure asked, read as 多少 (哪个 after a
+// ranked field), before any reader takes its unit for content.
 #pragma once
 
 #include "rt/all.hpp"
