@@ -638,6 +638,8 @@ const std::vector<RawRow> kRows = {
     // (platform or channel?) stays asked. A count of shares (五只个股) is that many.
     {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])(?<![各每按分个])板块", Kind::fixed, {""}, false, "板块"},
     {"(?<=[0-9一两二三四五六七八九十几])[只支](?=个股)", Kind::fixed, {"个"}, false, "个股"},
+    // A share named by its code (个股ED-2001) is the SKU of that code, whichever SKU field holds it.
+    {"个股\\s*(?P<d>[a-z0-9]+(?:[_-][a-z0-9]+)+)(?![a-z0-9_-])", Kind::aside, {"这个SKU"}, false, "个股"},
     // Floating gains are the profit the question can see, the gross profit.
     {"浮盈|浮动盈利", Kind::metric, {"毛利"}, false, "浮"},
 };
