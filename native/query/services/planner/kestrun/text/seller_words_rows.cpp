@@ -559,7 +559,7 @@ const std::vector<RawRow> kRows = {
     // A borrowed word with the catalogue's word in brackets after it (各战区（国家）,
     // 军团（销售小组）, 个股（公司SKU）, 弹药（广告费）, 战果（销售额）, 浮盈（毛利）,
     // 上半场（上月上半月）): the bracketed word decides, whatever the borrowed one could be.
-    {"(?:战区|军团|阵地|兵马|弹药|战果|战绩|战功|战报|战役|个股|板块|仓位|浮盈|手续费|上半场|下半场|收官|成绩单|积分榜|排行榜)"
+    {"(?:战区|军团|阵地|弹药|战果|战绩|战功|战报|个股|板块|仓位|浮盈|手续费|上半场|下半场|成绩单|积分榜|排行榜)"
      "\\s*[（(]\\s*(?:就是|也就是|即|指)?\\s*(?P<d>[^（）()，,。；;：:\\s]{1,12})\\s*[）)]",
      Kind::aside, {}, false, "（|("},
     // A figure named, then the borrowed word in brackets as its gloss (广告费（就当手续费）,
@@ -615,12 +615,12 @@ const std::vector<RawRow> kRows = {
     // A match of two (德国对英国，谁赢了): the two, compared; the winner is the higher.
     {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])\\s*(?:对阵|对决|对|pk|vs\\.?)\\s*(?=[\\x{4e00}-\\x{9fff}a-z0-9])(?![比于应照标账])",
      Kind::fixed, {"和"}, false, "对|pk|vs", false, "赢|输|胜"},
-    {"谁(?:赢|胜)(?:了|出)?", Kind::fixed, {"谁高"}, false, "赢|胜"},
+    {"谁(?:赢|胜)(?![率面])(?:了|出)?", Kind::fixed, {"谁高"}, false, "赢|胜"},
     {"谁输(?:了)?", Kind::fixed, {"谁低"}, false, "输"},
     // Stock market. The close of a day is that day (截至昨天收盘: to yesterday); a look at the
     // positions at the close is a look at the stock (收盘看仓位); positions are the stock, those
     // not yet arrived the stock on its way.
-    {"(?:的)?收盘(?:时|后|价)?(?:\\s*看\\s*仓位)?(?=\\s*[：:，,的]|\\s*$)", Kind::fixed, {""}, false, "收盘"},
+    {"(?:的)?收盘(?:时|后)?(?!价)(?:\\s*看\\s*仓位)?(?=\\s*[：:，,的]|\\s*$)", Kind::fixed, {""}, false, "收盘"},
     {"(?:还)?(?:没|未)(?:到账|到货|到仓|入仓)的\\s*仓位", Kind::fixed, {"在途库存"}, false, "仓位"},
     {"仓位", Kind::fixed, {"库存"}, false, "仓位"},
     // Candlesticks by their grain (日K线, 周K, 月K线): the rows by that grain, which a
