@@ -30,11 +30,12 @@ ORDERED = [
     ("上周订单量排在最后的渠道", (["orders"], ["channel_name"], [], [("orders", False)], 1)),
     ("本月销量排最后的国家", (["order_qty"], ["country_name"], [], [("order_qty", False)], 1)),
     ("上个月毛利排第几的品牌", (["gross_profit"], ["brand_name"], [], [("gross_profit", True)], None)),
-    # head and tail words: an ordered listing unless a count is given
+    # head and tail words: an ordered listing unless a count is given; 垫底 and
+    # 领跑 name one place, the last and the first: one row
     ("本月头部渠道的毛利", (["gross_profit"], ["channel_name"], [], [("gross_profit", True)], None)),
-    ("上周垫底的国家订单量", (["orders"], ["country_name"], [], [("orders", False)], None)),
+    ("上周垫底的国家订单量", (["orders"], ["country_name"], [], [("orders", False)], 1)),
     ("上个月销量拖后腿的品牌", (["order_qty"], ["brand_name"], [], [("order_qty", False)], None)),
-    ("近30天领跑的平台销售额", (["price"], ["platform_name"], [], [("price", True)], None)),
+    ("近30天领跑的平台销售额", (["price"], ["platform_name"], [], [("price", True)], 1)),
     ("上个月毛利垫底的两个渠道", (["gross_profit"], ["channel_name"], [], [("gross_profit", False)], 2)),
     # the noun of the figure beside the order word
     ("上个月在哪个渠道卖得钱最多", (["price"], ["channel_name"], [], [("price", True)], 1)),

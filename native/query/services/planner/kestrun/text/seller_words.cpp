@@ -534,6 +534,10 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
                     break;
                 }
                 case Kind::rank: cand.text = u32(question.substr(m.start(), m.end() - m.start())); break;
+                case Kind::aside:
+                    cand.text = u32(question.substr(m.start("d"), m.end("d") - m.start("d")));
+                    if (!row.labels.empty()) cand.text += row.labels[0];
+                    break;
                 case Kind::top: cand.text = row.labels[0] + count_digits(m.group("n")); break;
                 case Kind::high:
                 case Kind::low:

@@ -28,7 +28,10 @@ using rt::u32view;
 // lead and trail: a place at the head or the tail of a ranking (领跑, 垫底).
 // wise: wise after a Chinese field word (品牌wise, 国家-wise), the grouping by it.
 // swing: a figure that fell or rose hard (掉得厉害, 涨疯了): a comparison, its direction disclosed.
-enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise, front, swing };
+// aside: a borrowed word with the catalogue's own word in brackets after it
+// (战区（国家）, 个股（公司SKU）): read as the bracketed word (group d), which the readers judge;
+// with a label, group d and the label after it (个股ED-2001: ED-2001这个SKU).
+enum class Kind { metric, grouping, all_of, fixed, high, low, lead, trail, top, named, slip, initials, plain, value, rank, more, less, field, wise, front, swing, aside };
 
 // The literal lists the rows are gated by, each held once.
 std::vector<std::vector<u32>>& gate_lists();

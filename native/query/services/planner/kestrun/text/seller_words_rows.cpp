@@ -234,8 +234,12 @@ const std::vector<RawRow> kRows = {
     // 垫底): the rows in that order, as the order reader reads 领跑 and 垫底 (a
     // count after them limits the rows); by the sales where the question names
     // no figure, disclosed. 是 before the noun goes with it (哪个组是扛把子).
-    {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)|领跑", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱|领跑"},
-    {"(?:是|算|在)?\\s*(?:拖后腿|吊车尾|垫底)", Kind::trail, {"销售额"}, false, "拖后腿|吊车尾|垫底"},
+    // 领跑 and 垫底 name one place, the first and the last: the highest and the
+    // lowest, one row unless a count follows (垫底的三个渠道).
+    {"(?:是|算|当)?\\s*(?:扛把子|顶梁柱)", Kind::lead, {"销售额"}, false, "扛把子|顶梁柱"},
+    {"(?:是|算|在)?\\s*拖后腿", Kind::trail, {"销售额"}, false, "拖后腿"},
+    {"(?:是|算|在)?\\s*领跑", Kind::high, {"销售额"}, false, "领跑"},
+    {"(?:是|算|在)?\\s*(?:吊车尾|垫底)", Kind::low, {"销售额"}, false, "吊车尾|垫底"},
     // The front of a ranking with its count, before what it ranks (上个月前三的品牌, 前5个国家, 前十名的SKU;
     // not 前三天, 目前三个): the rows highest first by the figure the question names, else by the sales,
     // disclosed; the order reader reads the count.
@@ -556,6 +560,93 @@ const std::vector<RawRow> kRows = {
     // with their own readers (出了几单 is the order count's).
     {"(?<![发退支付拿调输产提指演杰突超])(?:出|走)(?:了|出去|出)?\\s*(?:多少|几)\\s*(?:件|个|pcs)\\s*(?:货物|货)?",
      Kind::metric, {"销量"}, false, "出|走"},
+    // ---- borrowed registers: the war room, the sports desk and the stock market
+    // A borrowed word with the catalogue's word in brackets after it (各战区（国家）,
+    // 军团（销售小组）, 个股（公司SKU）, 弹药（广告费）, 战果（销售额）, 浮盈（毛利）,
+    // 上半场（上月上半月）): the bracketed word decides, whatever the borrowed one could be.
+    {"(?:战区|军团|阵地|弹药|战果|战绩|战功|战报|个股|板块|仓位|浮盈|手续费|上半场|下半场|成绩单|积分榜|排行榜)"
+     "\\s*[（(]\\s*(?:就是|也就是|即|指)?\\s*(?P<d>[^（）()，,。；;：:\\s]{1,12})\\s*[）)]",
+     Kind::aside, {}, false, "（|("},
+    // A figure named, then the borrowed word in brackets as its gloss (广告费（就当手续费）,
+    // 销售额（战果）): the figure says it; the gloss goes.
+    {"(?<=费|额|量|利|存|数)\\s*[（(]\\s*(?:就当|当作|当成|算作|算是|就是|也就是|即)?\\s*"
+     "(?:手续费|弹药|战果|战绩|战功|浮盈|成交额|成交量|仓位|储备|后勤补给|补给)\\s*[）)]",
+     Kind::fixed, {""}, false, "（|("},
+    // War room. The report and the battle cry are how it is asked (上周战报：, 按天列战报,
+    // 全线出击); the whole army is the whole business (全军: no filter); a campaign is
+    // the event it names (黑五战役: 黑五); a person's troops are the person (王芳这一路兵马).
+    {"战报\\s*[：:，,]?|全线出击\\s*[，,]?|全军(?:上下)?(?:的)?|(?<=[\\x{4e00}-\\x{9fff}a-z0-9])战役"
+     "|(?:这一?路|那一?路|手下|带的|的)?\\s*兵马",
+     Kind::fixed, {""}, false, "战报|出击|全军|战役|兵马"},
+    // A war zone after a site or a country (美国战区, 日本战区) is that site; each zone is each country.
+    {"(?:(?<=[各每按分])|(?<=每个|哪个|各个))战区", Kind::fixed, {"国家"}, false, "战区"},
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z])(?<![各每按分个全])战区", Kind::fixed, {"站"}, false, "战区"},
+    // A legion is a sales team: each legion by the teams, after a department (一部军团) that department.
+    {"(?:(?<=[各每按分])|(?<=每个|哪个|各个))军团", Kind::fixed, {"销售小组"}, false, "军团"},
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])(?<![各每按分个全])军团", Kind::fixed, {""}, false, "军团"},
+    // Ammunition is the ad spend (弹药消耗, 弹药打了多少); a position is a warehouse (各仓阵地,
+    // 各阵地); reserves are the stock (库存储备, 各仓储备); the supply line is the stock on its way.
+    {"弹药(?:消耗|开销|花费|用量)?", Kind::fixed, {"广告费"}, false, "弹药"},
+    {"仓(?:库)?阵地", Kind::fixed, {"仓库"}, false, "阵地"},
+    {"(?:(?<=[各每按分])|(?<=每个|哪个|各个))阵地", Kind::fixed, {"仓库"}, false, "阵地"},
+    {"(?<=库存)储备|储备(?=库存)", Kind::fixed, {""}, false, "储备"},
+    {"(?<![国外金资])储备(?![金粮])", Kind::fixed, {"库存"}, false, "储备"},
+    {"后勤补给(?:线)?|补给线", Kind::fixed, {"在途库存"}, false, "补给"},
+    // The spoils and the score (战果, 战绩, 战功, 成绩单, 成绩): the figures the question names
+    // beside them; with none named the figure stays asked.
+    {"(?:的)?(?:战果|战绩|战功|战况成绩|成绩单|成绩)", Kind::fixed, {""}, false, "战果|战绩|战功|成绩"},
+    // Taking and scoring (打下了多少单, 拿下多少, 打出了多少销售额, 销量打了多少件): the figure made.
+    // Orders taken so (打下了多少单, 拿下几单) are the order count.
+    {"(?:打下|拿下|打出|斩获|收获|打)(?:了)?\\s*(?:多少|几)(?:个|笔)?(?:订单(?![量数额金价号])|单子|单(?![位价号据元量数]))",
+     Kind::metric, {"订单量"}, false, "打|拿下|斩获|收获"},
+    {"(?:打下|拿下|打出|斩获|收获|打)(?:了)?(?=\\s*(?:多少|几)(?!\\s*(?:个|笔)?(?:订单|单)))", Kind::fixed, {"有"}, false,
+     "打|拿下|斩获|收获"},
+    // Sports desk. A league table is the ranking (积分榜, 排行榜, 榜单); its head is the first.
+    {"积分榜|排行榜|排位榜|榜单|(?<![上登打冲霸夺])榜(?![首单样])", Kind::fixed, {"排名"}, false, "榜"},
+    {"榜首", Kind::fixed, {"冠军"}, false, "榜首"},
+    // The podium and the last rounds by their count (三甲, 四强, 八强, 十强): the front rows.
+    {"三甲", Kind::fixed, {"前三"}, false, "三甲"},
+    {"(?<![0-9零一二三四五六七八九十])四强", Kind::fixed, {"前四"}, false, "四强"},
+    {"(?<![0-9零一二三四五六七八九十])八强", Kind::fixed, {"前八"}, false, "八强"},
+    {"(?<![0-9零一二三四五六七八九十])十强", Kind::fixed, {"前十"}, false, "十强"},
+    // The final whistle after a period (Q3收官, 本月收官) is the period; the match is how it is asked.
+    {"(?<=[0-9a-z季月年周度])\\s*收官(?:战|阶段)?", Kind::fixed, {""}, false, "收官"},
+    {"(?:的)?比赛", Kind::fixed, {""}, false, "比赛"},
+    // The halves of the period named before them (上月上半场, 今年下半场); with no period named they stay.
+    {"(?<=月)上半场", Kind::fixed, {"上半月"}, false, "半场"},
+    {"(?<=月)下半场", Kind::fixed, {"下半月"}, false, "半场"},
+    {"(?<=年)上半场", Kind::fixed, {"上半年"}, false, "半场"},
+    {"(?<=年)下半场", Kind::fixed, {"下半年"}, false, "半场"},
+    // A match of two (德国对英国，谁赢了): the two, compared; the winner is the higher.
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])\\s*(?:对阵|对决|对|pk|vs\\.?)\\s*(?=[\\x{4e00}-\\x{9fff}a-z0-9])(?![比于应照标账])",
+     Kind::fixed, {"和"}, false, "对|pk|vs", false, "赢|输|胜"},
+    {"谁(?:赢|胜)(?![率面])(?:了|出)?", Kind::fixed, {"谁高"}, false, "赢|胜"},
+    {"谁输(?:了)?", Kind::fixed, {"谁低"}, false, "输"},
+    // Stock market. The close of a day is that day (截至昨天收盘: to yesterday); a look at the
+    // positions at the close is a look at the stock (收盘看仓位); positions are the stock, those
+    // not yet arrived the stock on its way.
+    {"(?:的)?收盘(?:时|后)?(?!价)(?:\\s*看\\s*仓位)?(?=\\s*[：:，,的]|\\s*$)", Kind::fixed, {""}, false, "收盘"},
+    {"(?:还)?(?:没|未)(?:到账|到货|到仓|入仓)的\\s*仓位", Kind::fixed, {"在途库存"}, false, "仓位"},
+    {"仓位", Kind::fixed, {"库存"}, false, "仓位"},
+    // Candlesticks by their grain (日K线, 周K, 月K线): the rows by that grain, which a
+    // grain named after them (日K线：上周每天的) says again.
+    {"(?<![a-z])日k(?:线|图)?(?![a-z])(?!\\s*[：:])(?!.*(?:每|按|逐)\\s*(?:一)?(?:天|日))", Kind::fixed, {"按天"}, false, "k"},
+    {"(?<![a-z])日k(?:线|图)?(?![a-z])\\s*[：:](?!.*(?:每|按|逐)\\s*(?:一)?(?:天|日))", Kind::fixed, {"按天，"}, false, "k"},
+    {"(?<![a-z])日k(?:线|图)?(?![a-z])\\s*[：:，,]?(?=.*(?:每|按|逐)\\s*(?:一)?(?:天|日))", Kind::fixed, {""}, false, "k"},
+    {"(?<![a-z])周k(?:线|图)?(?![a-z])(?!\\s*[：:])(?!.*(?:每|按|逐)\\s*(?:一)?(?:个)?周)", Kind::fixed, {"按周"}, false, "k"},
+    {"(?<![a-z])周k(?:线|图)?(?![a-z])\\s*[：:](?!.*(?:每|按|逐)\\s*(?:一)?(?:个)?周)", Kind::fixed, {"按周，"}, false, "k"},
+    {"(?<![a-z])周k(?:线|图)?(?![a-z])\\s*[：:，,]?(?=.*(?:每|按|逐)\\s*(?:一)?(?:个)?周)", Kind::fixed, {""}, false, "k"},
+    {"(?<![a-z])月k(?:线|图)?(?![a-z])(?!\\s*[：:])(?!.*(?:每|按|逐)\\s*(?:一)?(?:个)?月)", Kind::fixed, {"按月"}, false, "k"},
+    {"(?<![a-z])月k(?:线|图)?(?![a-z])\\s*[：:](?!.*(?:每|按|逐)\\s*(?:一)?(?:个)?月)", Kind::fixed, {"按月，"}, false, "k"},
+    {"(?<![a-z])月k(?:线|图)?(?![a-z])\\s*[：:，,]?(?=.*(?:每|按|逐)\\s*(?:一)?(?:个)?月)", Kind::fixed, {""}, false, "k"},
+    // A sector after a platform or a channel (Amazon-SC板块) is that value; each sector
+    // (platform or channel?) stays asked. A count of shares (五只个股) is that many.
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])(?<![各每按分个])板块", Kind::fixed, {""}, false, "板块"},
+    {"(?<=[0-9一两二三四五六七八九十几])[只支](?=个股)", Kind::fixed, {"个"}, false, "个股"},
+    // A share named by its code (个股ED-2001) is the SKU of that code, whichever SKU field holds it.
+    {"个股\\s*(?P<d>[a-z0-9]+(?:[_-][a-z0-9]+)+)(?![a-z0-9_-])", Kind::aside, {"这个SKU"}, false, "个股"},
+    // Floating gains are the profit the question can see, the gross profit.
+    {"浮盈|浮动盈利", Kind::metric, {"毛利"}, false, "浮"},
 };
 
 #undef B
