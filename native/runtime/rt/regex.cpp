@@ -530,6 +530,16 @@ struct detail::MatchScratch {
 };
 
 std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
+    // An anchored try at a character that starts no match fails before the
+    // text is checked: a reader trying a pattern at every position of a
+    // question pays neither the check of the whole text nor a match each.
+    if (start_ && (full || (options & PCRE2_ANCHORED))) {
+        const size_t at = std::min(pos, text.size());
+        if (at == text.size()) return std::nullopt;
+        char32_t c = text[at];
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+        if (!start_->may_start(c)) return std::nullopt;
+    }
     u32 buffer;
     detail::MatchScratch scratch;
     return run_on(text, matchable(text, buffer), pos, options, full, scratch);
