@@ -579,6 +579,16 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
         if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
             scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
     }
+    // A match at pos alone: the anchored copy's JIT code serves it, as the
+    // interpreter would otherwise (the JIT code takes no anchoring option).
+    if (anchored_ && (opts & PCRE2_ANCHORED) && !(opts & PCRE2_ENDANCHORED) &&
+        (opts & ~(kJitOptions | PCRE2_ANCHORED)) == 0) {
+        const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,
+                                       opts & ~PCRE2_ANCHORED, scratch.md, nullptr);
+        if (rc > 0) return rc;
+        if (rc == PCRE2_ERROR_NOMATCH) return 0;
+        // Anything else is left to the interpreter below.
+    }
     if (anchored_ && !(opts & PCRE2_ANCHORED) && (opts & ~kJitOptions) == 0) {
         // A search tries each start in turn, as these attempts do; past the
         // first few possible starts, the unanchored code goes on from the
