@@ -530,6 +530,16 @@ struct detail::MatchScratch {
 };
 
 std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool full) const {
+    // An anchored try at a character that starts no match fails before the
+    // text is checked: a reader trying a pattern at every position of a
+    // question pays neither the check of the whole text nor a match each.
+    if (start_ && (full || (options & PCRE2_ANCHORED))) {
+        const size_t at = std::min(pos, text.size());
+        if (at == text.size()) return std::nullopt;
+        char32_t c = text[at];
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+        if (!start_->may_start(c)) return std::nullopt;
+    }
     u32 buffer;
     detail::MatchScratch scratch;
     return run_on(text, matchable(text, buffer), pos, options, full, scratch);
@@ -568,6 +578,16 @@ int Regex::execute(u32view subject, size_t pos, unsigned options, bool full, det
         scratch.md = tmd.md;
         if (static_cast<uint32_t>(group_count_ + 1) > kMatchDataPairs)
             scratch.md = scratch.own = pcre2_match_data_create_from_pattern(code_, nullptr);
+    }
+    // A match at pos alone: the anchored copy's JIT code serves it, as the
+    // interpreter would otherwise (the JIT code takes no anchoring option).
+    if (anchored_ && (opts & PCRE2_ANCHORED) && !(opts & PCRE2_ENDANCHORED) &&
+        (opts & ~(kJitOptions | PCRE2_ANCHORED)) == 0) {
+        const int rc = pcre2_jit_match(anchored_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), pos,
+                                       opts & ~PCRE2_ANCHORED, scratch.md, nullptr);
+        if (rc > 0) return rc;
+        if (rc == PCRE2_ERROR_NOMATCH) return 0;
+        // Anything else is left to the interpreter below.
     }
     if (anchored_ && !(opts & PCRE2_ANCHORED) && (opts & ~kJitOptions) == 0) {
         // A search tries each start in turn, as these attempts do; past the

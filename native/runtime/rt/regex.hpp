@@ -177,7 +177,8 @@ private:
     // The same pattern compiled anchored and JIT-compiled, when it has a
     // start set: a search tries it at the first few possible starts, each
     // attempt ending at once where the text cannot go on, before handing
-    // the rest of the text to the unanchored code.
+    // the rest of the text to the unanchored code; a match at one position
+    // runs it too, as the JIT code takes no anchoring option of a match.
     pcre2_real_code_32* anchored_ = nullptr;
     // A pattern that is only literal words between bars (no flags, none
     // empty) is searched for word by word, without PCRE2.

@@ -81,8 +81,17 @@ const u32 kUmlauts = U"äöüÄÖÜß";
 const u32 kAccented = U"áéíóúñàâèêëîïôûùçãõìòåąćęłńśźżğış";
 const u32 kAccentedUpper = U"ÁÉÍÓÚÑÀÂÈÊËÎÏÔÛÙÇÃÕÌÒÅĄĆĘŁŃŚŹŻĞİŞ";
 const u32 kUnaccented = U"aeiounaaeeeiiouucaoioaacelnszzgis";
+// The least and the greatest of the letters above: a point outside them
+// (an ideograph, most of the text read here) is none of them.
+const std::pair<char32_t, char32_t> kLetterBounds = [] {
+    std::pair<char32_t, char32_t> b{U'\U0010FFFF', 0};
+    for (const u32* letters : {&kUmlauts, &kAccented, &kAccentedUpper})
+        for (char32_t c : *letters) b = {std::min(b.first, c), std::max(b.second, c)};
+    return b;
+}();
 bool latin(char32_t c) {
     if (c < 0x80) return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    if (c < kLetterBounds.first || c > kLetterBounds.second) return false;
     return kUmlauts.find(c) != u32::npos ||
            kAccented.find(c) != u32::npos || kAccentedUpper.find(c) != u32::npos;
 }
