@@ -191,8 +191,8 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
         } else if (reads_whole(words, t, i, e) == 1) {
             out.push_back({i, e - i, U""});
         } else {
-            // A frame closing the clause (…有人会拉吗, …发一下群里, 张伟撤回了一条消息), led by one of its
-            // own words; a retraction takes its sender's name with it.
+            // A frame closing the clause (…有人会拉吗, …同步到群里, 张伟撤回了一条消息), from the first of
+            // its words on; a retraction takes its sender's name with it.
             for (size_t p = i + 1; p < e; ++p) {
                 if (t[p] == U'@' || t[p] == U'＠') {
                     if (size_t n = mention_at(t, p)) {
@@ -201,8 +201,7 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
                         break;
                     }
                 }
-                auto [length, anchor] = words.at(t, p);
-                if (!anchor || t[p] == U'+' || t[p] == U'＋') continue;
+                if (!words.at(t, p).first || t[p] == U'+' || t[p] == U'＋') continue;
                 if (reads_whole(words, t, p, e) != 1) continue;
                 size_t from = t.compare(p, 2, U"撤回") == 0 && p - i <= 8 ? i : p;
                 out.push_back({from, e - from, U""});
@@ -233,7 +232,8 @@ const Vocab& claim_words() {
         {U"有"}, {U"是"}, {U"在"}, {U"大概"}, {U"大约"}, {U"约"}, {U"差不多"}, {U"接近"}, {U"将近"}, {U"快"},
         {U"快要"}, {U"至少"}, {U"起码"}, {U"最多"}, {U"顶多"}, {U"最少"}, {U"低于"}, {U"高于"}, {U"少于"},
         {U"多于"}, {U"达到"}, {U"到了"}, {U"到"}, {U"会"}, {U"环比"}, {U"同比"}, {U"也就"}, {U"就"}, {U"才"},
-        {U"只有"}, {U"都"}, {U"肯定"}, {U"得有"}, {U"能有"},
+        {U"只有"}, {U"都"}, {U"肯定"}, {U"得有"}, {U"能有"}, {U"应该"}, {U"应该是"}, {U"可能"}, {U"估计"},
+        {U"大概率"},
         {U"0", true}, {U"1", true}, {U"2", true}, {U"3", true}, {U"4", true}, {U"5", true}, {U"6", true},
         {U"7", true}, {U"8", true}, {U"9", true}, {U"."}, {U"%"}, {U"％"}, {U"一", true}, {U"二", true},
         {U"两", true}, {U"三", true}, {U"四", true}, {U"五", true}, {U"六", true}, {U"七", true}, {U"八", true},
@@ -255,7 +255,8 @@ const Vocab& check_words() {
         {U"对吗", true}, {U"对不对", true}, {U"对不", true}, {U"是不是", true}, {U"是吗", true}, {U"没错吧", true},
         {U"核", true}, {U"核一下", true}, {U"核下", true}, {U"核对", true}, {U"核对下", true}, {U"核对一下", true},
         {U"确认", true}, {U"确认下", true}, {U"确认一下", true}, {U"验证", true}, {U"验证一下", true},
-        {U"猜得对不对", true}, {U"看看是不是", true}, {U"看看对不对", true},
+        {U"猜得对不对", true}, {U"看看是不是", true}, {U"看看对不对", true}, {U"查", true}, {U"查下", true},
+        {U"查一下", true}, {U"查查", true},
         {U"帮我"}, {U"帮忙"}, {U"帮"}, {U"我"}, {U"给我"}, {U"一下"}, {U"下"}, {U"再"}, {U"看看"}, {U"看下"},
         {U"看"}, {U"吧"}, {U"吗"}, {U"呢"}, {U"啊"}});
     return v;
