@@ -123,6 +123,8 @@ int reads_whole(const Vocab& v, u32view t, size_t from, size_t to) {
     return anchored ? 1 : 0;
 }
 
+bool time_start(u32view t, size_t i);
+
 // @ and a name (@数据助手, @王芳, @所有人): whom a chat message tags, never a filter, with the
 // tagged one's verb (@王芳 看一下). The name runs to a blank or a mark, or to an assistant's title.
 size_t mention_at(u32view t, size_t i) {
@@ -141,7 +143,7 @@ size_t mention_at(u32view t, size_t i) {
     // A name alone, the message's whole (@王芳).
     if (end == npos && t.size() - i <= 8) end = t.size();
     if (end == npos) return 0;
-    if (end == i + 1) return 0;
+    if (end == i + 1 || time_start(t, i + 1) || t[i + 1] == U'各' || t[i + 1] == U'每') return 0;
     size_t k = end;
     while (k < t.size() && blank(t[k])) ++k;
     for (u32view verb : {U"帮忙看一下", U"帮忙看下", U"看一下", U"看下", U"看看", U"知悉", U"注意一下", U"注意", U"查收"})
@@ -175,7 +177,11 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
             ++i;
             continue;
         }
-        if (size_t n = mention_at(t, i)) {
+        // A tag opens the message or a clause, or follows another (@小王 @数据助手); an @ after a
+        // blank inside a clause is "at" (ACOS @德国 近7天, ∑销售额 @上周), the readers' own.
+        const bool opens = i == 0 || clause_mark(t, i - 1) || (!out.empty() && out.back().at + out.back().length == i &&
+                                                               (t[out.back().at] == U'@' || t[out.back().at] == U'＠'));
+        if (size_t n = opens ? mention_at(t, i) : 0) {
             out.push_back({i, n, U""});
             i += n;
             continue;
@@ -194,13 +200,6 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
             // A frame closing the clause (…有人会拉吗, …同步到群里, 张伟撤回了一条消息), from the first of
             // its words on; a retraction takes its sender's name with it.
             for (size_t p = i + 1; p < e; ++p) {
-                if (t[p] == U'@' || t[p] == U'＠') {
-                    if (size_t n = mention_at(t, p)) {
-                        out.push_back({p, n, U""});
-                        e = p + n;
-                        break;
-                    }
-                }
                 if (!words.at(t, p).first || t[p] == U'+' || t[p] == U'＋') continue;
                 if (reads_whole(words, t, p, e) != 1) continue;
                 size_t from = t.compare(p, 2, U"撤回") == 0 && p - i <= 8 ? i : p;
