@@ -44,6 +44,7 @@ CASES = [
     C("我猜Walmart是上月毛利最高的渠道，对吗", "guess", IO, b("channel_name", "gross_profit", order=DESC, limit=1),
       "上月"),
     C("应该是北岸本季度卖得最好吧，各品牌销量排一下", "guess", IO, b("brand_name", "order_qty", order=DESC), "本季度"),
+    C("我猜北岸上月毛利最高，先帮我看这个品牌上月多少", "guess", IO, t("gross_profit", eq("brand_name", "北岸")), "上月"),
     # still asked: a real condition, a vague hunch, a how-to behind a forum frame
     C("我猜销售额超过20万的渠道有几个", "guess"),
     C("我觉得上周挺好的", "guess"),

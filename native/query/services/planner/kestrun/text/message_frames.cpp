@@ -303,6 +303,23 @@ bool holds_condition(u32view t, size_t from, size_t to) {
     return false;
 }
 
+// A request's word for the subject a hunch named (先帮我看这个组上月多少, 该渠道, 它): a pointer and
+// the field's noun, never a period (这个月, 这周).
+FrameSpan referring_back(u32view t, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+        if (t[k] == U'它' && (k + 1 == to || t[k + 1] != U'们')) return {k, 1, U"", true};
+        size_t pointer = 0;
+        for (u32view w : {U"这个", U"这家", U"这款", U"这一个", U"该"})
+            if (t.compare(k, w.size(), w) == 0) pointer = w.size();
+        if (!pointer) continue;
+        for (u32view noun : {U"小组", U"组", U"渠道", U"品牌", U"平台", U"国家", U"站点", U"站", U"店铺", U"店", U"仓库",
+                             U"仓", U"部门", U"人", U"活动", U"广告活动", U"产品", U"SKU"})
+            if (k + pointer + noun.size() <= to && t.compare(k + pointer, noun.size(), noun) == 0)
+                return {k, pointer + noun.size(), U"", true};
+    }
+    return {};
+}
+
 struct Clause {
     size_t from, to;
 };
@@ -341,6 +358,7 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
         // question's own stands beside the hunch.
         std::vector<Clause> checks;
         bool own_request = false, refers_back = false;
+        FrameSpan back_span;
         for (size_t o = 0; o < clauses.size(); ++o) {
             if (o == c) continue;
             if (reads_whole(check_words(), t, clauses[o].from, clauses[o].to) == 1) {
@@ -348,9 +366,11 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
                 continue;
             }
             own_request = true;
-            u32view said = t.substr(clauses[o].from, clauses[o].to - clauses[o].from);
-            for (u32view back : {U"这个", U"这家", U"这款", U"这组", U"该", U"它"})
-                if (said.find(back) != npos) refers_back = true;
+            if (!refers_back)
+                if (FrameSpan back = referring_back(t, clauses[o].from, clauses[o].to); back.length) {
+                    refers_back = true;
+                    back_span = back;
+                }
         }
         std::vector<FrameSpan> read;
         read.push_back({m, after - m, U"", true});
@@ -398,6 +418,8 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
             if (holds_condition(t, after, rank_from)) continue;
             if (subject_end > after && !refers_back) read.push_back({after, subject_end + (by_is ? 1 : 0) - after, U"", true});
             else if (by_is) read.push_back({subject_end, 1, U"", true});
+            // The request's 这个组 is the subject the hunch names, kept there.
+            if (subject_end > after && refers_back) read.push_back(back_span);
             if (own_request) read.push_back({rank_from, e - rank_from, U"", true});
         } else {
             // A figure claimed: the first place from which the clause's rest is the claim.
