@@ -200,7 +200,8 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
             // A frame closing the clause (…有人会拉吗, …同步到群里, 张伟撤回了一条消息), from the first of
             // its words on; a retraction takes its sender's name with it.
             for (size_t p = i + 1; p < e; ++p) {
-                if (!words.at(t, p).first || t[p] == U'+' || t[p] == U'＋') continue;
+                // a word of two points or more: one point may close a word of its own (江湖救急)
+                if (words.at(t, p).first < 2 || t[p] == U'+' || t[p] == U'＋') continue;
                 if (reads_whole(words, t, p, e) != 1) continue;
                 size_t from = t.compare(p, 2, U"撤回") == 0 && p - i <= 8 ? i : p;
                 out.push_back({from, e - from, U""});
