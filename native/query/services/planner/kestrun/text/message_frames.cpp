@@ -164,6 +164,16 @@ size_t tag_at(u32view t, size_t i) {
     return reads_whole(frame_words(), t, i + 1, end) == 1 ? end + 1 - i : 0;
 }
 
+// The words that open a frame closing a clause: the channel's own, never thanks or urgency, which
+// close words of their own (江湖救急, 不着急, 提前感谢) and are the language's as clauses.
+bool opens_tail(u32view t, size_t p) {
+    for (u32view w : {U"群里", U"群公告", U"发群里", U"发一下", U"发下", U"发到", U"同步到", U"有人会", U"有没有人会",
+                      U"有谁会", U"谁会", U"撤回", U"在线等", U"跪谢", U"跪求", U"帮顶", U"谢谢各位", U"求一个", U"求一下",
+                      U"有没有懂的"})
+        if (t.compare(p, w.size(), w) == 0) return true;
+    return false;
+}
+
 size_t clause_end(u32view t, size_t from, bool blanks) {
     size_t e = from;
     while (e < t.size() && !(blanks ? frame_pause(t, e) : clause_mark(t, e))) ++e;
@@ -200,8 +210,7 @@ void forum_and_chat(u32view t, std::vector<FrameSpan>& out) {
             // A frame closing the clause (…有人会拉吗, …同步到群里, 张伟撤回了一条消息), from the first of
             // its words on; a retraction takes its sender's name with it.
             for (size_t p = i + 1; p < e; ++p) {
-                // a word of two points or more: one point may close a word of its own (江湖救急)
-                if (words.at(t, p).first < 2 || t[p] == U'+' || t[p] == U'＋') continue;
+                if (!opens_tail(t, p)) continue;
                 if (reads_whole(words, t, p, e) != 1) continue;
                 size_t from = t.compare(p, 2, U"撤回") == 0 && p - i <= 8 ? i : p;
                 out.push_back({from, e - from, U""});
@@ -233,7 +242,7 @@ const Vocab& claim_words() {
         {U"快要"}, {U"至少"}, {U"起码"}, {U"最多"}, {U"顶多"}, {U"最少"}, {U"低于"}, {U"高于"}, {U"少于"},
         {U"多于"}, {U"达到"}, {U"到了"}, {U"到"}, {U"会"}, {U"环比"}, {U"同比"}, {U"也就"}, {U"就"}, {U"才"},
         {U"只有"}, {U"都"}, {U"肯定"}, {U"得有"}, {U"能有"}, {U"应该"}, {U"应该是"}, {U"可能"}, {U"估计"},
-        {U"大概率"},
+        {U"大概率"}, {U"没"}, {U"没有"}, {U"不"},
         {U"0", true}, {U"1", true}, {U"2", true}, {U"3", true}, {U"4", true}, {U"5", true}, {U"6", true},
         {U"7", true}, {U"8", true}, {U"9", true}, {U"."}, {U"%"}, {U"％"}, {U"一", true}, {U"二", true},
         {U"两", true}, {U"三", true}, {U"四", true}, {U"五", true}, {U"六", true}, {U"七", true}, {U"八", true},
@@ -341,8 +350,11 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
         if (from < to) clauses.push_back({from, to});
         i = e + 1;
     }
+    bool asked_before = false;  // a request before the hunch: a guess after it is the readers' (…，美国应该破千了吧)
     for (size_t c = 0; c < clauses.size(); ++c) {
         const auto [s, e] = clauses[c];
+        if (asked_before) return;
+        if (reads_whole(check_words(), t, s, e) != 1) asked_before = true;
         size_t m = s, ml = 0;
         for (; m < e; ++m)
             if ((ml = markers.at(t, m).first) && m + ml <= e) break;
