@@ -4,6 +4,7 @@
 #include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
 #include "text/lexicon.hpp"
+#include "text/message_frames.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -1778,6 +1779,8 @@ WritingReading read_writing(u32view question) {
     const Signature signature = closing_signature(text);
     size_t relay_close = 0;  // the quote that closes a relayed original
     Heading heading;         // the heading being read
+    const std::vector<FrameSpan> frames = message_frames(text);  // a forum's, a chat's and a hunch's frames
+    size_t next_frame = 0;
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
         bool frame = false;  // a heading's frame: language, said once in the disclosure
@@ -1788,6 +1791,13 @@ WritingReading read_writing(u32view question) {
         if (!word && i == heading.close_at) {
             word = ForeignWord{heading.close_length, heading.close_twin};
             frame = true;
+        }
+        while (next_frame < frames.size() && frames[next_frame].at < i) ++next_frame;
+        if (!word && next_frame < frames.size() && frames[next_frame].at == i) {
+            const FrameSpan& f = frames[next_frame++];
+            word = ForeignWord{f.length, f.twin};
+            frame = true;
+            (f.hunch ? out.hunched : out.framed) = true;
         }
         if (!word && (heading.close_at == u32::npos || i > heading.close_at))
             if (Heading h = heading_at(text, i); h.open) {
@@ -1945,12 +1955,17 @@ void disclose_writing(py::handle contract, const WritingReading& reading) {
     if (reading.headed)
         said += std::string(reading.traditional || reading.spaced || reading.listed || reading.marked ? "，" : "") +
                 "标题、附件名的框（书名号、方括号、#、「标题：」、文件扩展名）不作内容，标题里的词与问题一起读";
+    const bool before_frames = reading.traditional || reading.spaced || reading.listed || reading.marked || reading.headed;
+    if (reading.framed)
+        said += std::string(before_frames ? "，" : "") + "论坛帖、群聊消息的标签、称呼、@、回执和客套话不作内容";
+    if (reading.hunched)
+        said += std::string(before_frames || reading.framed ? "，" : "") +
+                "提问人猜测的数值、涨跌或排名只作核对，不作筛选条件，结果给出实际数";
     std::string words;
     for (const auto& [typed, read] : reading.words)
         words += (words.empty() ? "「" : "、「") + rt::u32to8(typed) + "」→「" + rt::u32to8(read) + "」";
     if (!words.empty())
-        said += (reading.traditional || reading.spaced || reading.listed || reading.marked || reading.headed ? "，" : "") +
-                words;
+        said += (before_frames || reading.framed || reading.hunched ? "，" : "") + words;
     said += "；结论引用问题时照用户原文。";
     py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(said));
     // A mark made before this disclosure is made again.

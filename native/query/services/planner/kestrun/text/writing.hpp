@@ -41,6 +41,8 @@ struct WritingReading {
     bool listed = false;       // a note's bullets, numbers, to-do head or line breaks were read as pauses
     bool marked = false;       // Markdown's marks were read as none, a table as its cells' key：value
     bool headed = false;       // a heading's frame (标题：, 《…》, #…#, a file's extension) was read as none
+    bool framed = false;       // a forum thread's or a group chat's frame (【求助】, 各位大佬, @数据助手, 收到) was read as none
+    bool hunched = false;      // a hunch's marker and the figure or ranking it claims were read as none
     bool changed = false;      // question differs from typed
 };
 
