@@ -614,7 +614,9 @@ struct Verb {
 
 const Verb kVerbs[] = {
     // Selling: the money taken, the pieces, the orders; 卖得多 alone is the pieces.
-    {"卖|售|销售|销|成交", "卖|售|销|成交", false,
+    // 销售 after a word that picks a field's member (哪个销售出单最多, 每个销售出了多少单)
+    // is the sales person, and the verb is what follows it.
+    {"卖|(?<![各按每哪分个位名]销)售|(?<![各按每哪分个位名])销售|销|成交", "卖|售|销|成交", false,
      {{"销售额"}, {"销量"}, {"销量"}, {"订单量"}, {}, {"销量"}}},
     // Spending on ads: 投, 烧 and 砸 are the trade's own verbs of it; 花 and
     // 消耗 only after the ad they count for (广告花的钱, 哪个活动花钱最多) or
