@@ -117,6 +117,8 @@ const Table& table() {
             }
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
+            // The IME's nearest candidate: er for e, its r run on from the next syllable (销售而 for 销售额).
+            if (weak == "er") weak = "e";
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
             out.syllable_text.emplace(r.syllable, rt::u8to32(g.syllable));
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);

@@ -190,6 +190,10 @@ const std::vector<Row>& rows() {
         {U"列示", U"列出"},
         // Northwestern 得是 asks yes or no (得是少了, 得是高得很): 是不是, never after 还/就 (还得是他).
         {U"得是", U"是不是", U"还就也都总必非只", U"", Where::any, U"多少好快慢贵高低大小差猛惨亏很太挺有不又"},
+        // The IME's same-sound slip of 各 (上周个部门销售额, 本月个平台): 个 before a field's
+        // word, where no number, which or this word counts with it (三个国家, 哪个店, 这个仓, 整个部门).
+        {U"个", U"各", U"0123456789一二三四五六七八九十两百千万几这那哪每各多整某半单好些俩仨第该此", U"", Where::any,
+         U"部国平渠品站店仓组币"},
     })));
     return table;
 }
