@@ -194,6 +194,17 @@ const std::vector<Row>& rows() {
         // word, where no number, which or this word counts with it (三个国家, 哪个店, 这个仓, 整个部门).
         {U"个", U"各", U"0123456789一二三四五六七八九十两百千万几这那哪每各多整某半单好些俩仨第该此", U"", Where::any,
          U"部国平渠品站店仓组币"},
+        // A postposed exclusion at a clause's end (VC的不要算进去, 美国不算, 美元的不要): X除外,
+        // which every exclusion reader knows; 算不算 and 要不要 ask, they leave nothing out.
+        {U"不要算进去", U"除外", U"", U"", Where::end}, {U"不要算在内", U"除外", U"", U"", Where::end},
+        {U"不要算上", U"除外", U"", U"", Where::end}, {U"不要计入", U"除外", U"", U"", Where::end},
+        {U"不用算进去", U"除外", U"", U"", Where::end}, {U"不用算", U"除外", U"", U"", Where::end},
+        {U"别算进去", U"除外", U"", U"", Where::end}, {U"别算在内", U"除外", U"", U"", Where::end},
+        {U"别算", U"除外", U"", U"", Where::end}, {U"不算进去", U"除外", U"", U"", Where::end},
+        {U"不算在内", U"除外", U"", U"", Where::end}, {U"不计入", U"除外", U"", U"", Where::end},
+        {U"不要算", U"除外", U"", U"", Where::end}, {U"不算", U"除外", U"算", U"", Where::end},
+        {U"不计", U"除外", U"", U"", Where::end}, {U"不要", U"除外", U"要", U"", Where::end},
+        {U"别要", U"除外", U"", U"", Where::end},
     })));
     return table;
 }
