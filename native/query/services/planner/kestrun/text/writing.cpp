@@ -205,6 +205,10 @@ const std::vector<Row>& rows() {
         {U"不要算", U"除外", U"", U"", Where::end}, {U"不算", U"除外", U"算", U"", Where::end},
         {U"不计", U"除外", U"", U"", Where::end}, {U"不要", U"除外", U"要", U"", Where::end},
         {U"别要", U"除外", U"", U"", Where::end},
+        // 每种 and 各种 before a field's word (每种币种合计一下, 各种平台): each of its values.
+        {U"每一种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
+        {U"每种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
+        {U"各种", U"各", U"", U"", Where::any, U"部国平渠品站店仓组币"},
     })));
     return table;
 }
