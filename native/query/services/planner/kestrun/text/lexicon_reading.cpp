@@ -561,8 +561,8 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                         ++diff;
                         at = i + k;
                         // the weaker step too: an accent's merges (平牌, 繁比, 参库); a numeral
-                        // typed is a number (销售二部), never a slip of a name's character
-                        alike = diff == 1 && u32view(U"零〇一二三四五六七八九十百千万两").find(q[i + k]) == u32::npos &&
+                        // typed is a number (销售二部), never a slip of a name's character (两 for 量 is: 单两)
+                        alike = diff == 1 && u32view(U"零〇一二三四五六七八九十百千万").find(q[i + k]) == u32::npos &&
                                 (alike_sound(q[i + k], w[k], true) || alike_shape(q[i + k], w[k]));
                     }
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
