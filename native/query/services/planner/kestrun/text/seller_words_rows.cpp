@@ -635,10 +635,10 @@ const Verb kVerbs[] = {
     // (几个人拍, 拍了多少钱: paid or only placed?) stay as typed.
     {"拍下|拍", "拍", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
     // The seller's verbs of goods going out (出了多少件货, 走了几件, 出单最多,
-    // 跑了多少单): the pieces or the orders by the unit or noun after them; their
+    // 跑了多少单 is the order row's): the pieces or the orders by the unit or noun after them; their
     // money and a bare amount stay as typed. 出 that ends a verb of showing or
-    // paying (列出, 导出, 支出) is none. 发(货) is shipping, which no label counts.
-    {"(?<![列导拉调给做展显输提支指看找退])出|走|跑", "出|走|跑", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
+    // paying (列出, 导出, 支出) is none; 出货 is the lexicon's. 发(货) is shipping, which no label counts.
+    {"(?<![列导拉调给做展显输提支指看找退])出(?!货)|走", "出|走", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
