@@ -337,7 +337,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions still asked back, each with why (filled after the raw run).
 NEEDLESS_ASKS = {
-    '美国站上周哪个销售出单最多': '「销售」 is not read',
     'ACOS杠杠的那几个活动，近7天最低的前3个瞅瞅': '「杠杠的那几个活动」 is not read',
     '十一月最后一天各仓可售库存': '所问时间「2026年11月最后1天（2026-11-30）；未写年份，按最近一次的11月（2026年）计」在今天（2026-11-27）之后，尚未发生，没有数据：是否改查最近一次已经发生的同类时间？; 所问的时间还没有到来，没有数据：请确认',
 }

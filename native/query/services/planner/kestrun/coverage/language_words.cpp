@@ -118,6 +118,8 @@ const Entry kLanguageWords[] = {
     {"provide", A}, {"hi", A}, {"hello", A}, {"hey", A}, {"btw", A}, {"fyi", A}, {"plz", A}, {"ty", A}, {"ok", A}, {"okay", A},
     // the texted with (rev w/ gp)
     {"w/", A},
+    // the day a snapshot is taken, before the window that names it (可售 by warehouse as of last Sunday)
+    {"as of", When::before_window}, {"as at", When::before_window}, {"as on", When::before_window},
     // the particles of Singapore and Malaysia English wherever they stand: 上个月 leh 的 sales, ah 那个 revenue
     {"ah", A}, {"lah", A}, {"leh", A}, {"lor", A}, {"meh", A}, {"hor", A}, {"liao", A}, {"mah", A}, {"anot", A},
     // only: a filter word beside the value it keeps, as only

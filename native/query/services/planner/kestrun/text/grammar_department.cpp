@@ -9,8 +9,9 @@ namespace {
 
 const char* const kNumberRe = R"re((?:项目)?[零〇一二三四五六七八九十百\d]+部)re";
 
+// A question word after 是 (部门是哪个, 部门是什么) asks for the department, never names one.
 const char* const kLabelRe =
-    R"re(部门\s*(?:为|是|=|＝|：|:|等于)\s*([\u4e00-\u9fffA-Za-z0-9_-]{1,30}?)(?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且|下|里|中|所有|全部|看|查|统计|汇总|分析|展示|列出|$))re";
+    R"re(部门\s*(?:为|是|=|＝|：|:|等于)\s*(?!哪|什么|谁|多少|几)([\u4e00-\u9fffA-Za-z0-9_-]{1,30}?)(?=的|地|，|,|。|；|;|、|/|\s|和|与|或|且|下|里|中|所有|全部|看|查|统计|汇总|分析|展示|列出|$))re";
 
 const char* const kAnalysisRe = R"re((?:分析|查询|获取|查看)\s*([\u4e00-\u9fffA-Za-z0-9_-]{2,30}?)的(?:数据|情况))re";
 

@@ -24,6 +24,8 @@ const char* const kCommonVerbs = "排除|剔除|去除|去掉|移除|忽略|过�
 const char* const kEnglishVerbs =
     "excluding|exclude|except\\s+for|except|without|other\\s+than|apart\\s+from|aside\\s+from|besides"
     "|not\\s+counting|not\\s+including|but\\s+not|leaving\\s+out|leave\\s+out|w/o|excl\\.|excl(?![a-z])|minus|everything\\s+but|anything\\s+but|all\\s+but"
+    // everything except the US: every value but the ones named
+    "|everything\\s+except\\s+for|everything\\s+except|everything\\s+other\\s+than|everything\\s+apart\\s+from|anything\\s+except"
     // non-Amazon: every value but the one joined to it
     "|(?<![a-z])non[-\\s](?=[a-z])";
 

@@ -23,9 +23,10 @@ const char* const kGroupDimensionRe = R"re((?:各个|每一个|每个|各(?!多�
 // 哪个品牌 asks which member, as 各品牌 groups by them; so does 哪个销售, while
 // 销售额, 销售渠道 and the like stay other words.
 const char* const kWhichWordRe = R"re((?:哪一?[个位些家款]|哪几[个位家款]?)\s*)re";
+// 销售订单 is an order of a sale; before the order count (哪个销售订单量最多) 销售 is the person.
 const char* const kSalesPersonAfterWhichRe =
     R"re((?:销售负责人|销售人员|销售员|销售))re"
-    R"re((?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|订单|渠道|平台|部门|国家|品牌))re";
+    R"re((?!额|金额|量|小组|数据|情况|表现|业绩|概况|趋势|走势|订单(?!量|数)|渠道|平台|部门|国家|品牌))re";
 // After an exclusion, 其他平台 names the platforms left, not a breakdown.
 const char* const kRestWordRe = "(?:其他|其它|其余|别的|剩下|剩余)";
 const std::string kRestWordBeforeRe = std::string(kRestWordRe) + R"re(的?\s*$)re";

@@ -117,6 +117,8 @@ const Table& table() {
             }
             for (const char* final : {"ang", "eng", "ing"})
                 if (ends(weak, final)) weak.pop_back();
+            // The IME's nearest candidate: er for e, its r run on from the next syllable (销售而 for 销售额).
+            if (weak == "er") weak = "e";
             Table::Reading r{id("=" + syllable), id("s" + strong), id("w" + weak)};
             out.syllable_text.emplace(r.syllable, rt::u8to32(g.syllable));
             for (char32_t c : rt::u8to32(g.chars)) out.sound[c].push_back(r);
@@ -128,6 +130,8 @@ const Table& table() {
         }
         for (const char* w : kOwnWords) out.own_words.insert(rt::u8to32(w));
         for (const char* w : kCrossWords) out.cross_words.insert(rt::u8to32(w));
+        // The words 而 begins, which the er-for-e slip must leave as typed (毛利而已 holds no 毛利额).
+        for (const char32_t* w : {U"而已", U"而且", U"而是", U"而言", U"而后", U"而非"}) out.cross_words.insert(w);
         for (const char* w : kFunctionWords) out.function_words.insert(rt::u8to32(w));
         // The syllables of the targets' characters, and each target spelt in pinyin.
         std::unordered_map<char32_t, std::vector<u32>> spelt;

@@ -57,7 +57,17 @@ bool figure_stands(u32view q, size_t start, size_t end) {
 
 bool field_stands(u32view q, size_t start, size_t end, size_t length) {
     if (length == 1) {
-        if (start == 0 || std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos) return false;
+        // After 的, the word a question word asks for (在途最少的仓是哪个, 毛利最高的店是哪家):
+        // the field whose top or bottom row is asked.
+        auto asked_which = [&] {
+            size_t a = end;
+            while (a < q.size() && rt::is_space(q[a])) ++a;
+            u32view rest = q.substr(a);
+            return rest.substr(0, 2) == U"是哪" || rest.substr(0, 3) == U"是什么";
+        };
+        if (start == 0 || (std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos &&
+                           !(q[start - 1] == U'的' && asked_which())))
+            return false;
         // 这个组, 那家店: one value said again by its everyday noun, which
         // names the field of the value before it (降噪耳机-长尾词 这个组 is
         // the ad group), not the field the word names alone.
@@ -550,8 +560,10 @@ std::vector<Slip> slips_in(u32view q, const std::vector<std::pair<size_t, size_t
                     if (q[i + k] != w[k]) {
                         ++diff;
                         at = i + k;
-                        // the weaker step too: an accent's merges (平牌, 繁比, 参库)
-                        alike = diff == 1 && (alike_sound(q[i + k], w[k], true) || alike_shape(q[i + k], w[k]));
+                        // the weaker step too: an accent's merges (平牌, 繁比, 参库); a numeral
+                        // typed is a number (销售二部), never a slip of a name's character (两 for 量 is: 单两)
+                        alike = diff == 1 && u32view(U"零〇一二三四五六七八九十百千万").find(q[i + k]) == u32::npos &&
+                                (alike_sound(q[i + k], w[k], true) || alike_shape(q[i + k], w[k]));
                     }
                 // A label read inside the stretch (毛利 in 毛利律) is part of the name, unless
                 // it holds the replaced character or reaches outside.

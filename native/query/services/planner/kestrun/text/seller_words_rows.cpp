@@ -710,7 +710,9 @@ struct Verb {
 
 const Verb kVerbs[] = {
     // Selling: the money taken, the pieces, the orders; 卖得多 alone is the pieces.
-    {"卖|售|销售|销|成交", "卖|售|销|成交", false,
+    // 销售 after a word that picks a field's member (哪个销售出单最多, 每个销售出了多少单)
+    // is the sales person, and the verb is what follows it.
+    {"卖|(?<![各按每哪分个位名]销)售|(?<![各按每哪分个位名])销售|销|成交", "卖|售|销|成交", false,
      {{"销售额"}, {"销量"}, {"销量"}, {"订单量"}, {}, {"销量"}}},
     // Spending on ads: 投, 烧 and 砸 are the trade's own verbs of it; 花 and
     // 消耗 only after the ad they count for (广告花的钱, 哪个活动花钱最多) or
@@ -719,14 +721,20 @@ const Verb kVerbs[] = {
     {"(?<=广告|投放|推广|活动|广告组)\\s*(?:花|消耗)", "花|消耗", true,
      {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}},
     {"花|消耗", "花|消耗", true, {{"广告花费", "广告费"}, {}, {}, {}, {}, {"广告花费", "广告费"}}, true},
-    // Money coming in: the sales amount, however it is counted.
-    {"回来|回款|进账|到账|入账|回笼", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
+    // Money coming in: the sales amount, however it is counted. 回款 and 回笼
+    // are the payments collected on what was sold, which no label counts: asked.
+    {"回来|进账|到账|入账", "回|进账|到账|入账", true, {{"销售额"}, {}, {}, {}, {}, {"销售额"}}, false, true},
     // Ordering: the orders, and the people who place them.
     {"下单|下了单|下", "下", false, {{}, {}, {"订单量"}, {"订单量"}, {"订单量"}, {}}},
     // The domestic marketplaces' verb of a buyer's order (拍下, 拍了): the
     // pieces or the orders by the unit after it; its people and its money
     // (几个人拍, 拍了多少钱: paid or only placed?) stay as typed.
     {"拍下|拍", "拍", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
+    // The seller's verbs of goods going out (出了多少件货, 走了几件, 出单最多,
+    // 跑了多少单 is the order row's): the pieces or the orders by the unit or noun after them; their
+    // money and a bare amount stay as typed. 出 that ends a verb of showing or
+    // paying (列出, 导出, 支出) is none; 出货 is the lexicon's. 发(货) is shipping, which no label counts.
+    {"(?<![列导拉调给做展显输提支指看找退])出(?!货)|走", "出|走", false, {{}, {"销量"}, {}, {"订单量"}, {}, {}}},
 };
 
 const char* const kAspect = "(?:\\s*(?:了|出|掉|去|到|咗|回来|进来)){0,2}";
@@ -805,6 +813,9 @@ std::vector<RawRow> rows() {
             const char* n = noun_of(unit);
             add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])" + (unit == pieces || unit == one ? kGoods : ""),
                 Kind::metric, labels, v.needs, false, m);
+            // The goods counted with no measure word (出了多少货, 走了几件货 aside).
+            if (unit == pieces)
+                add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:货品|货)(?![款币])", Kind::metric, labels, v.needs, false, "货");
             if (unit == money)
                 add(verb + kAspect + "\\s*" + kHowMany + kCurrencyAhead, Kind::metric, labels, v.needs, false, kAmount);
             if (!n) continue;
@@ -852,7 +863,9 @@ const rt::Regex& unit_after_label() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>([] {
         std::string all;
         for (const UnitWords& w : kUnits) all += (all.empty() ? "" : "|") + std::string(w.measure);
-        return "\\s*(?:有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?P<q>" + std::string(kHowMany) +
+        // The goods the figure counts and what is left of them may stand between
+        // (在途的货还有多少件, 可售还剩几件).
+        return "\\s*(?:的\\s*" + std::string(kGoods) + ")?\\s*(?:还有|还剩|剩下|还剩下|剩|现在有|目前有|有|是|一共|总共|共|大概|大约|大概有|一共有)?\\s*(?P<q>" + std::string(kHowMany) +
                ")\\s*(?P<u>" + all + ")(?=\\s*(?:[呢吗啊呀吧啦哦嘛噻哈]|[^\\x{4e00}-\\x{9fff}]|$))";
     }());
     return re;
@@ -860,7 +873,8 @@ const rt::Regex& unit_after_label() {
 
 // A verb of reaching a figure around its name (冲到多少, 跑了多少销售额, GMV冲到多少了):
 // how the amount is asked, not what; the verb goes, the figure's name stays.
-const char* const kReach = "(?:冲|跑|做|整|干|搞)(?:了|到|出|出了)?";
+// 到 and 达到 alone reach it too (毛利到多少了, 销量达到多少).
+const char* const kReach = "(?:(?:冲|跑|做|整|干|搞)(?:了|到|出|出了)?|(?:达|涨|升)?到了?)";
 
 const rt::Regex& reach_after_label() {
     static const rt::Regex& re = rt::make_kept<rt::Regex>(

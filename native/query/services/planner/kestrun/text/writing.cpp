@@ -46,6 +46,7 @@ enum class Where {
     any,
     between,  // between two words (同 as "and": 美国同加拿大)
     end,      // at the end of a clause (a closing particle: 有几多单咩)
+    clause_end,  // before a mark or the end, not a blank (美国不算, but 不要 count 沃尔玛)
 };
 
 // A Cantonese or northern colloquial word and its Mandarin twin, spelt as the folded question
@@ -191,6 +192,25 @@ const std::vector<Row>& rows() {
         {U"列示", U"列出"},
         // Northwestern 得是 asks yes or no (得是少了, 得是高得很): 是不是, never after 还/就 (还得是他).
         {U"得是", U"是不是", U"还就也都总必非只", U"", Where::any, U"多少好快慢贵高低大小差猛惨亏很太挺有不又"},
+        // The IME's same-sound slip of 各 (上周个部门销售额, 本月个平台): 个 before a field's
+        // word, where no number, which or this word counts with it (三个国家, 哪个店, 这个仓, 整个部门).
+        {U"个", U"各", U"0123456789一二三四五六七八九十两百千万几这那哪每各多整某半单好些俩仨第该此边", U"", Where::any,
+         U"部国平渠品站店仓组币"},
+        // A postposed exclusion at a clause's end (VC的不要算进去, 美国不算, 美元的不要): X除外,
+        // which every exclusion reader knows; 算不算 and 要不要 ask, they leave nothing out.
+        {U"不要算进去", U"除外", U"", U"", Where::clause_end}, {U"不要算在内", U"除外", U"", U"", Where::clause_end},
+        {U"不要算上", U"除外", U"", U"", Where::clause_end}, {U"不要计入", U"除外", U"", U"", Where::clause_end},
+        {U"不用算进去", U"除外", U"", U"", Where::clause_end}, {U"不用算", U"除外", U"", U"", Where::clause_end},
+        {U"别算进去", U"除外", U"", U"", Where::clause_end}, {U"别算在内", U"除外", U"", U"", Where::clause_end},
+        {U"别算", U"除外", U"", U"", Where::clause_end}, {U"不算进去", U"除外", U"", U"", Where::clause_end},
+        {U"不算在内", U"除外", U"", U"", Where::clause_end}, {U"不计入", U"除外", U"", U"", Where::clause_end},
+        {U"不要算", U"除外", U"", U"", Where::clause_end}, {U"不算", U"除外", U"算", U"", Where::clause_end},
+        {U"不计", U"除外", U"", U"", Where::clause_end}, {U"不要", U"除外", U"要", U"", Where::clause_end},
+        {U"别要", U"除外", U"", U"", Where::clause_end},
+        // 每种 and 各种 before a field's word (每种币种合计一下, 各种平台): each of its values.
+        {U"每一种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
+        {U"每种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
+        {U"各种", U"各", U"", U"", Where::any, U"部国平渠品站店仓组币"},
     })));
     return table;
 }
@@ -219,6 +239,7 @@ bool fits(const Row& row, u32view q, size_t at) {
         case Where::any: return true;
         case Where::between: return before && after && word_point(before) && word_point(after);
         case Where::end: return !after || !word_point(after);
+        case Where::clause_end: return !after || (!word_point(after) && after != U' ' && after != U'\t' && after != 0x3000);
     }
     return true;
 }
