@@ -660,7 +660,9 @@ const std::vector<RawRow> kRows = {
     {"^.*?(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs|单|订单|钱|金额)[^，,。.!！?？;；]{0,40}?"
      "\\K(?:一共|总共|共|总计|合计|都)?\\s*(?:卖|售|销|出)(?:出去|出|掉|完)?(?:了)?"
      "(?=\\s*(?:[啊呀呢哦啦嘛]|[，,。.!！?？~～；;…]|$))",
-     Kind::fixed, {""}, false, "件|pcs|单|钱|金额", false, "卖|售|销|出"},
+     Kind::fixed, {""}, false, "件|pcs|单|钱|金额", false, "卖|售|销|出"},    // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
+    // Run on (tiktokshop, ttshop); written apart, the English reader takes it.
+    {"(?<![a-z0-9_-])(?:tiktok|tt|tk)(?:shop|store)(?![a-z])", Kind::value, {"TikTok"}, false, "shop|store"},
 };
 
 #undef B
