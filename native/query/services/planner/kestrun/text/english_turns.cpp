@@ -563,6 +563,17 @@ const std::pair<const char32_t*, const char32_t*> kCountryAdjectives[] = {
 
 // A country and its site (Japan site, the US station): the catalogue's name with 站.
 std::optional<ForeignWord> site_at(u32view q, size_t at) {
+    // TikTok's own store (TikTok shop, TikTok-Shop): the platform, as 小店 is in Chinese.
+    {
+        size_t end;
+        if (word_at(q, at, end) == U"tiktok") {
+            size_t j = end;
+            while (j < q.size() && (blank(q[j]) || q[j] == U'-')) ++j;
+            size_t stop;
+            const u32 w = j > end ? word_at(q, j, stop) : u32();
+            if (w == U"shop" || w == U"store") return ForeignWord{stop - at, U"TikTok"};
+        }
+    }
     for (const EnglishCountry& c : kEnglishCountries) {
         for (auto names : {c.names, c.codes}) {
             bool code = names.begin() == c.codes.begin();

@@ -49,7 +49,11 @@ const char* const kGroupTermStopRe =
     R"re(的|每|按|和|与|及|、|，|,|。|（|\(|近|本|上|昨|今|前|去年|最近|下|库存|销售|销量|订单|广告|流量|转化|退款|退货)re"
     R"re(|利润|毛利|成本|费用|收入|支出|点击|曝光|访问|评分|评论)re"
     // what is left in each, asked after the field (每个仓库还有多少库存, 各店铺还剩几件)
-    R"re(|还有|还剩|剩下|剩余|有多少|有几|多少)re";
+    R"re(|还有|还剩|剩下|剩余|有多少|有几|多少)re"
+    // a time word after the field (各仓 现在, 每个店铺 当前, 各站 11月): the period, not the field's name;
+    // before 的 it qualifies the figure after it (各公司SKU现在的近30天销量), left to the readers of the figure
+    R"re(|(?:现在|当前|目前|此刻|眼下|实时|截至|截止|这|当[天日周月季年]|过去|头[0-9一二两三四五六七八九十几])re"
+    R"re(|(?<![0-9])[0-9]{1,4}(?:年|月|号|日)|(?<![a-z])q[1-4](?![0-9]))(?!的))re";
 const std::vector<const char*> kTimeGrainGroupTerms = {"日", "月", "周", "年", "天", "季度", "月份", "星期", "小时", "日期"};
 
 const char* const kMeasureAfterGroupRe =

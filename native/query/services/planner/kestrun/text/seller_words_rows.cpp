@@ -647,6 +647,22 @@ const std::vector<RawRow> kRows = {
     {"个股\\s*(?P<d>[a-z0-9]+(?:[_-][a-z0-9]+)+)(?![a-z0-9_-])", Kind::aside, {"这个SKU"}, false, "个股"},
     // Floating gains are the profit the question can see, the gross profit.
     {"浮盈|浮动盈利", Kind::metric, {"毛利"}, false, "浮"},
+    // ---- a count asked before its time and scope, its selling verb last (多少件 昨天 一共卖了,
+    // 多少钱 上个月 德国 卖了, 几单 上周 美国站 卖出去了): the verb's figure in the unit asked, pieces
+    // the pieces sold, money the sales; the words between are read as they stand. Only
+    // a selling verb ends the clause: another verb after the count (多少件 昨天 退了) leaves it asked.
+    {"(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs(?![a-z]))"
+     "(?=[^，,。.!！?？;；]{0,40}?(?:卖(?:出去|出|掉|完)?|售出|销出|(?<![发退进调支付输导流产拿取外提])出)(?:了)?\\s*(?:[啊呀呢哦啦嘛]|[，,。.!！?？~～；;…]|$))",
+     Kind::metric, {"销量"}, false, "件|pcs", false, "卖|售|销|出"},
+    {"(?:多少|几多)\\s*(?:钱|金额)"
+     "(?=[^，,。.!！?？;；]{0,40}?(?:卖(?:出去|出|掉|完)?|售出|销出)(?:了)?\\s*(?:[啊呀呢哦啦嘛]|[，,。.!！?？~～；;…]|$))",
+     Kind::metric, {"销售额"}, false, "钱|金额", false, "卖|售|销"},
+    {"^.*?(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs|单|订单|钱|金额)[^，,。.!！?？;；]{0,40}?"
+     "\\K(?:一共|总共|共|总计|合计|都)?\\s*(?:卖(?:出去|出|掉|完)?|售出|销出|(?<![发退进调支付输导流产拿取外提])出)(?:了)?"
+     "(?=\\s*(?:[啊呀呢哦啦嘛]|[，,。.!！?？~～；;…]|$))",
+     Kind::fixed, {""}, false, "件|pcs|单|钱|金额", false, "卖|售|销|出"},    // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
+    // Run on (tiktokshop, ttshop); written apart, the English reader takes it.
+    {"(?<![a-z0-9_-])(?:tiktok|tt|tk)(?:shop|store)(?![a-z])", Kind::value, {"TikTok"}, false, "shop|store"},
 };
 
 #undef B
