@@ -136,7 +136,7 @@ TIKTOK = [
     C("Temu近30天每个品牌的订单量", "tk", IO, b("brand_name", "orders", TEMU), "近30天"),
     C("tiktok直播间上周观看人数多少", "tk"),
     C("tk上个月达人佣金付了多少", "tk"),
-    C("TikTok Shop印尼站上周gmv", "tk"),
+    C("TikTok Shop印尼站上周gmv多少", "tk"),
     C("tk近30天gmv过2万的是哪几天", "tk"),
     C("tk最近数据怎么样啊", "tk"),
     C("tk下周能出多少单", "tk"),
@@ -340,7 +340,10 @@ HALF_B = set()
 
 # Filled after the raw run: the clear questions still asked, and the wrong
 # answers not mended yet, each with its cause.
-NEEDLESS_ASKS = {}
+NEEDLESS_ASKS = {
+    '上月各币种原币销售额，美元的不要': '「不要」 is not read',
+    'original currency sales by currency for November': '「original currency sales by currency」 is not read',
+}
 WRONG_ANSWERS = {}
 
 DAYS24 = FRESH_DAYS
