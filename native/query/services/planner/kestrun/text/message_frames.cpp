@@ -227,7 +227,11 @@ const Vocab& hunch_markers() {
     static const Vocab& v = rt::make_kept<Vocab>(std::initializer_list<Word>{
         {U"我猜"}, {U"我赌"}, {U"我估计"}, {U"我感觉"}, {U"我记得"}, {U"我觉得"}, {U"我寻思"}, {U"我估摸"},
         {U"我怀疑"}, {U"我敢说"}, {U"猜"}, {U"赌"}, {U"估计"}, {U"感觉"}, {U"记得"}, {U"应该是"}, {U"应该没有"},
-        {U"应该"}, {U"八成是"}, {U"八成"}, {U"估摸着"}});
+        {U"应该"}, {U"八成是"}, {U"八成"}, {U"估摸着"},
+        // feeling, suspecting and remembering by class (总觉得…, 隐约觉得…, 直觉告诉我…, 印象中…, 好像…)
+        {U"觉得"}, {U"总觉得"}, {U"我总觉得"}, {U"隐约觉得"}, {U"老觉得"}, {U"寻思"}, {U"怀疑"}, {U"估摸"},
+        {U"直觉告诉我"}, {U"直觉"}, {U"我直觉"}, {U"印象中"}, {U"印象里"}, {U"我印象中"}, {U"我印象里"},
+        {U"好像"}, {U"我好像记得"}, {U"似乎"}, {U"看样子"}, {U"是不是"}});
     return v;
 }
 
@@ -254,6 +258,12 @@ const Vocab& claim_words() {
         {U"升", true}, {U"上升", true}, {U"增长", true}, {U"增加", true}, {U"下滑", true}, {U"减少", true},
         {U"翻倍", true}, {U"翻番", true}, {U"正的", true}, {U"负的", true}, {U"没出", true}, {U"没卖", true},
         {U"没动", true}, {U"没动销", true},
+        // which way a figure is felt to lean (掉了, 少了, 压太多了, 花超了, 偏高, 很贵)
+        {U"掉", true}, {U"少", true}, {U"太多", true}, {U"太少", true}, {U"太高", true}, {U"太低", true},
+        {U"偏高", true}, {U"偏低", true}, {U"偏多", true}, {U"偏少", true}, {U"很高", true}, {U"很低", true},
+        {U"很贵", true}, {U"太贵", true}, {U"很长", true}, {U"太长", true}, {U"很差", true}, {U"很多", true},
+        {U"很少", true}, {U"压", true}, {U"花超", true}, {U"超支", true}, {U"拉胯", true}, {U"不行", true},
+        {U"挺", false}, {U"有点", false}, {U"有些", false}, {U"比较", false}, {U"好像", false}, {U"似乎", false},
         {U"了"}, {U"吧"}, {U"啊"}, {U"呀"}, {U"的"}, {U"呢"}, {U"吗"}, {U"嘛"}, {U"哈"}});
     return v;
 }
@@ -334,6 +344,51 @@ struct Clause {
     size_t from, to;
 };
 
+// A ranking claimed with no marker read before it (…Aurora是上月卖得最好的品牌，各品牌…排一下): where
+// the value it names starts, when a request beside it asks for every one of the ranked nouns. The
+// value is a name in Latin letters and digits just before 是, or a short name opening the clause;
+// what stands before the value is left to the readers, so that a marker nobody has read is asked.
+size_t unmarked_ranking(u32view t, const std::vector<Clause>& clauses, size_t c) {
+    const auto [s, e] = clauses[c];
+    size_t is = npos;
+    for (size_t k = s; k < e; ++k)
+        if (t[k] == U'是') {
+            is = k;
+            break;
+        }
+    if (is == npos || is == s) return npos;
+    size_t value = is;
+    while (value > s && (latin(t[value - 1]) || digit(t[value - 1]) || t[value - 1] == U'-' || t[value - 1] == U'_'))
+        --value;
+    if (value == is) {
+        if (is - s > 3) return npos;
+        for (size_t k = s; k < is; ++k)
+            if (!ideograph(t[k])) return npos;
+        value = s;
+    }
+    size_t rank = npos, rank_length = 0;
+    for (size_t k = is + 1; k < e && rank == npos; ++k)
+        if ((rank_length = ranking_at(t, k))) rank = k;
+    if (rank == npos) return npos;
+    size_t k = rank + rank_length;
+    if (k < e && t[k] == U'的') ++k;
+    const size_t noun = k;
+    while (k < e && k - noun < 4 && ideograph(t[k]) && u32view(U"吧啊呀了呢吗嘛").find(t[k]) == npos) ++k;
+    if (k == noun) return npos;
+    const u32view ranked = t.substr(noun, k - noun);
+    while (k < e && u32view(U"吧啊呀了呢吗嘛").find(t[k]) != npos) ++k;
+    if (k != e) return npos;
+    for (size_t o = 0; o < clauses.size(); ++o) {
+        if (o == c) continue;
+        for (size_t j = clauses[o].from; j < clauses[o].to; ++j)
+            for (u32view every : {U"各", U"每个", U"所有", U"全部", U"按"})
+                if (t.compare(j, every.size(), every) == 0 && j + every.size() + ranked.size() <= clauses[o].to &&
+                    t.compare(j + every.size(), ranked.size(), ranked) == 0)
+                    return value;
+    }
+    return npos;
+}
+
 void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpan>& out) {
     const Vocab& markers = hunch_markers();
     std::vector<Clause> clauses;
@@ -357,8 +412,19 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
         if (reads_whole(check_words(), t, s, e) != 1) asked_before = true;
         size_t m = s, ml = 0;
         for (; m < e; ++m)
-            if ((ml = markers.at(t, m).first) && m + ml <= e) break;
-        if (m >= e || !ml) continue;
+            if ((ml = markers.at(t, m).first) && m + ml <= e) {
+                // a rhetorical 是不是 opens its clause (是不是…很贵？); inside one it is the readers'
+                if (t.compare(m, 3, U"是不是") == 0 && (m != s || ml != 3)) {
+                    ml = 0;
+                    continue;
+                }
+                break;
+            }
+        if (m >= e || !ml) {
+            m = unmarked_ranking(t, clauses, c);
+            if (m == npos) continue;
+            ml = 0;
+        }
         size_t after = m + ml;
         const bool none = t.compare(m, 4, U"应该没有") == 0;
         if (none)
@@ -437,10 +503,34 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
         } else {
             // A figure claimed: the first place from which the clause's rest is the claim.
             size_t p = npos;
+            // A figure claimed against another period (单量比上上周多, 比去年同期卖得好): the claim
+            // from 比 on. Against anything else (北岸比星遥卖得多) the other side may be content, and
+            // the clause is left to the readers.
+            for (size_t k = after; k + 1 < e && p == npos; ++k) {
+                if (t[k] != U'比' || !time_start(t, k + 1)) continue;
+                size_t j = k + 1;
+                while (j < e && u32view(U"多少好差高低贵快慢").find(t[j]) == npos) ++j;
+                if (j == e || j - k > 10) break;
+                size_t r = j + 1;
+                while (r < e && u32view(U"了吧啊呀的呢吗嘛些点很多").find(t[r]) != npos) ++r;
+                if (r == e) p = k;
+                break;
+            }
             for (size_t k = after; k < e && p == npos; ++k)
                 if (reads_whole(claim_words(), t, k, e) == 1) p = k;
             if (p == npos || holds_condition(t, s, m) || holds_condition(t, after, p)) continue;
             if (p == after && m == s) continue;  // nothing of the query is left in the hunch
+            // A rhetorical 是不是…？ before a request the request restates (是不是降噪耳机的广告点击很贵？
+            // 近7天降噪耳机…的CPC): the whole question it puts is the claim.
+            if (ml == 3 && t.compare(m, 3, U"是不是") == 0 && own_request && p > after) {
+                size_t lead = after;
+                while (lead < p && t[lead] != U'的') ++lead;
+                const u32view named = t.substr(after, lead - after);
+                bool restated = false;
+                for (size_t o = c + 1; o < clauses.size() && !restated && named.size() >= 2; ++o)
+                    restated = t.substr(clauses[o].from, clauses[o].to - clauses[o].from).find(named) != npos;
+                if (restated) p = after;
+            }
             read.push_back({p, e - p, U"", true});
         }
         for (const Clause& ch : checks) read.push_back({ch.from, ch.to - ch.from, U"", true});
@@ -458,7 +548,7 @@ bool may_frame(u32view t) {
 
 bool may_hunch(u32view t) {
     for (char32_t c : t)
-        if (u32view(U"猜赌估感记应觉寻怀敢八").find(c) != npos) return true;
+        if (u32view(U"猜赌估感记应觉寻怀敢八直印像似样是").find(c) != npos) return true;
     return false;
 }
 
