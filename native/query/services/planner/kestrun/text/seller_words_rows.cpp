@@ -660,7 +660,42 @@ const std::vector<RawRow> kRows = {
     {"^.*?(?:多少|几多|几)(?:\\s*[十百千万kw])*\\s*(?:件|pcs|单|订单|钱|金额)[^，,。.!！?？;；]{0,40}?"
      "\\K(?:一共|总共|共|总计|合计|都)?\\s*(?:卖(?:出去|出|掉|完)?|售出|销出|(?<![发退进调支付输导流产拿取外提])出)(?:了)?"
      "(?=\\s*(?:[啊呀呢哦啦嘛]|[，,。.!！?？~～；;…]|$))",
-     Kind::fixed, {""}, false, "件|pcs|单|钱|金额", false, "卖|售|销|出"},    // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
+     Kind::fixed, {""}, false, "件|pcs|单|钱|金额", false, "卖|售|销|出"},
+    // ---- borrowed registers, wider: the war room's and the ranking desk's own words by what they stand for
+    // The main battlefield after a site or a country (美国主战场) is that site; alone it stays asked.
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z])\\s*主战场", Kind::fixed, {"站"}, false, "主战场"},
+    // Provisions and reinforcements are the stock, those on the way the stock on its way
+    // (前线粮草, 在途援军); the front line before them is how it is asked.
+    {"在途(?:的)?(?:援军|援兵|粮草)", Kind::fixed, {"在途库存"}, false, "援|粮草"},
+    {"(?:前线|前方)?(?:的)?(?:粮草|援军|援兵)", Kind::fixed, {"库存"}, false, "援|粮草"},
+    {"(?:前线|前方)(?:的)?(?=库存|储备)", Kind::fixed, {""}, false, "前线|前方"},
+    // This battle after the event it names (黑五到网一这场战役, 会员日那一仗): the event.
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])\\s*(?:这一?|那一?)(?:场|次)?\\s*(?:战役|仗|硬仗|战斗)", Kind::fixed, {""}, false,
+     "战役|仗|战斗"},
+    // Shots fired (弹药打出去多少): the figure spent; fighting to now after a period (今年打到现在) is that period.
+    {"(?:打|砸|花)出去(?:了)?(?=\\s*(?:多少|几))", Kind::fixed, {"有"}, false, "出去"},
+    {"(?<=[年月周度])\\s*(?:一路)?打到(?:现在|今天|目前|如今)(?:为止)?", Kind::fixed, {""}, false, "打到"},
+    // The whole spoils (总战果, 总战绩): the figures named beside them, as the spoils are.
+    {"(?:的)?总(?:战果|战绩|战功)", Kind::fixed, {""}, false, "战果|战绩|战功"},
+    // The spearhead company is the top unit by the figure the question names (哪个小组是尖刀连，销量最高);
+    // with no figure the ranking stays asked.
+    {"(?:是|当)?(?:尖刀连|尖刀排|尖刀班)", Kind::fixed, {""}, false, "尖刀"},
+    // A brand's or a team's troops are that brand or team (Aurora这支部队, 一组的部队).
+    {"(?<=[\\x{4e00}-\\x{9fff}a-z0-9])\\s*(?:这一?支|那一?支|的)?\\s*部队", Kind::fixed, {""}, false, "部队"},
+    // Ranking desk. The exam's top three (状元, 榜眼, 探花) and the medals (金牌, 银牌, 铜牌) are the
+    // first three places; the podium (冠亚季军, 前三甲) the top three; the sales champion the top seller
+    // by the sales; a tiger-and-dragon list the ranking; asking for a champion the top one.
+    {"状元|(?:拿|夺|得|获)?(?:了)?金牌", Kind::fixed, {"排第一"}, false, "状元|金牌"},
+    // Who among the developers (开发里谁拿金牌): the developers, each.
+    {"(?<=开发)(?:里面|里头|里|中|当中|之中)(?=\\s*谁)", Kind::fixed, {""}, false, "开发"},
+    {"前三甲", Kind::fixed, {"前三"}, false, "三甲"},
+    {"冠亚季军|冠亚军季军", Kind::fixed, {"前三"}, false, "冠亚"},
+    {"(?:(?:销售|业务员?)(?:里面|里头|里|中|当中)?\\s*)?(?:谁|哪个|哪位)(?:是|当|拿了?)?销冠|销冠是(?:谁|哪个|哪位)",
+     Kind::fixed, {"哪个销售销售额最高"}, false, "销冠"},
+    {"销冠", Kind::fixed, {"销售额最高的销售"}, false, "销冠"},
+    {"龙虎榜", Kind::fixed, {"排名"}, false, "龙虎榜"},
+    {"[，,]?\\s*给(?:我)?(?:个|一个)冠军", Kind::fixed, {""}, false, "冠军"},
+    // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
     // Run on (tiktokshop, ttshop); written apart, the English reader takes it.
     {"(?<![a-z0-9_-])(?:tiktok|tt|tk)(?:shop|store)(?![a-z])", Kind::value, {"TikTok"}, false, "shop|store"},
 };
