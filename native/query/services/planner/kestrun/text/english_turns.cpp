@@ -375,7 +375,8 @@ std::vector<Turn> build_turns() {
     // Two fields crossed with a letter x (brand x country): ×, which is read between the fields.
     add("x", U"×", Cond::between);
     // British verbs of selling (how many did we flog, which brand shifted the most): the verb
-    // sell in its form. Moved stays as typed: stock moves between warehouses too.
+    // sell in its form. Move is read only where its clause ends on it (below): stock moves
+    // between warehouses too.
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
              {"flog", U"sell"}, {"flogs", U"sells"}, {"flogged", U"sold"}, {"flogging", U"selling"},
              {"shift", U"sell"}, {"shifts", U"sells"}, {"shifted", U"sold"}, {"shifting", U"selling"},
