@@ -375,12 +375,19 @@ std::vector<Turn> build_turns() {
     // Two fields crossed with a letter x (brand x country): ×, which is read between the fields.
     add("x", U"×", Cond::between);
     // British verbs of selling (how many did we flog, which brand shifted the most): the verb
-    // sell in its form. Moved stays as typed: stock moves between warehouses too.
+    // sell in its form. Move is read only where its clause ends on it (below): stock moves
+    // between warehouses too.
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
              {"flog", U"sell"}, {"flogs", U"sells"}, {"flogged", U"sold"}, {"flogging", U"selling"},
              {"shift", U"sell"}, {"shifts", U"sells"}, {"shifted", U"sold"}, {"shifting", U"selling"},
              {"offload", U"sell"}, {"offloaded", U"sold"}})
         add(from, to);
+    // Move and sell through as selling where the clause ends on the verb (how many units did the UK
+    // move last month, what sold through this week); moved to or between a warehouse stays a transfer.
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
+             {"move", U"sell"}, {"moves", U"sells"}, {"moved", U"sold"}, {"sell through", U"sell"},
+             {"sells through", U"sells"}, {"sold through", U"sold"}})
+        add(from, to, Cond::tail);
     // A breakdown asked with the verb (break down the takings by channel, split out orders by
     // country): 拆一下, as a breakdown of.
     for (const char* w : {"break down", "break out", "split out", "break it down", "break them down"})

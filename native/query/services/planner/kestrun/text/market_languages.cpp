@@ -103,6 +103,9 @@ const Pair kRussianWords[] = {
     {U"последн* # месяц*", U"近#个月"}, {U"за # дн*", U"近#天"}, {U"каждый день", U"每天"},
     {U"кажд* день", U"每天"}, {U"ежедневно", U"每天"}, {U"по дням", U"每天"}, {U"по неделям", U"每周"},
     {U"по месяцам", U"每月"},
+    // A period noun alone, after a Chinese demonstrative or count (这个месяц, 上недел): 月 and 周,
+    // which the word before makes a period.
+    {U"месяц*", U"月"}, {U"недел*", U"周"},
     // Countries, sites and currencies (рубли are no catalogue currency: read, and asked).
     {U"сша", U"美国"}, {U"америк*", U"美国"}, {U"германи*", U"德国"}, {U"япони*", U"日本"},
     {U"великобритани*", U"英国"}, {U"британи*", U"英国"}, {U"англи*", U"英国"}, {U"канад*", U"加拿大"},

@@ -207,6 +207,18 @@ const std::vector<Row>& rows() {
         {U"不要算", U"除外", U"", U"", Where::clause_end}, {U"不算", U"除外", U"算", U"", Where::clause_end},
         {U"不计", U"除外", U"", U"", Where::clause_end}, {U"不要", U"除外", U"要", U"", Where::clause_end},
         {U"别要", U"除外", U"", U"", Where::clause_end},
+        // The verbs of taking a value out, postposed at a clause's end (Temu的刨掉, 美国排除, 退货的剔除):
+        // X除外 like 不要 above. 扣掉/扣除/减掉/减去 also subtract an amount (销售额，广告费扣掉), so
+        // they leave a value out only after 的 (Temu的扣掉).
+        {U"刨掉", U"除外", U"", U"", Where::clause_end}, {U"刨去", U"除外", U"", U"", Where::clause_end},
+        {U"刨除", U"除外", U"", U"", Where::clause_end}, {U"剔除", U"除外", U"", U"", Where::clause_end},
+        {U"剔掉", U"除外", U"", U"", Where::clause_end}, {U"排除", U"除外", U"", U"", Where::clause_end},
+        {U"排除掉", U"除外", U"", U"", Where::clause_end}, {U"排除在外", U"除外", U"", U"", Where::clause_end},
+        {U"去掉", U"除外", U"", U"", Where::clause_end}, {U"去除", U"除外", U"", U"", Where::clause_end},
+        {U"除掉", U"除外", U"", U"", Where::clause_end}, {U"拿掉", U"除外", U"", U"", Where::clause_end},
+        {U"拿走", U"除外", U"", U"", Where::clause_end}, {U"的扣掉", U"的除外", U"", U"", Where::clause_end},
+        {U"的扣除", U"的除外", U"", U"", Where::clause_end}, {U"的减掉", U"的除外", U"", U"", Where::clause_end},
+        {U"的减去", U"的除外", U"", U"", Where::clause_end},
         // 每种 and 各种 before a field's word (每种币种合计一下, 各种平台): each of its values.
         {U"每一种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
         {U"每种", U"每个", U"", U"", Where::any, U"部国平渠品站店仓组币"},
