@@ -338,41 +338,17 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
     'tk上周广告投了多少钱': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
-    '11月各渠道毛利，Temu的刨掉': '「刨掉」 is not read',
-    'How many units did the UK move last month?': '「move」 is not read',
     'what did 陈静 sell in USD last month': '「陈静 sell」 is not read',
-    '这个месяц 毛利率': '确认是否采用默认近30天时间范围',
-    '上周美国主战场打下多少单': '「主战场」 is not read',
-    '上个月弹药（广告费）各国家打出去多少': '「打出去」 is not read',
-    '前线粮草：各仓可售库存还剩多少': '「前线粮草」 is not read',
-    '黑五到网一这场战役各平台打了多少销售额': '「这场」 is not read',
-    '上周哪个小组是尖刀连，销量最高': '销售小组多值列表“尖刀连、销量最高”均不在当前账号授权范围内；已阻止扩大为全范围查询，请改用当前账号可见的销售小组取值。',
-    '在途援军：各仓在途库存多少': '「援军」 is not read',
-    '今年打到现在的总战果，销售额和毛利': '「打」 is not read',
-    'Aurora这支部队上月在各国的销量': '「这支部队」 is not read',
     '本月订单量（截至昨天）：【  】单': '时间表述「本月」「截至」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）',
     'Q3 各月销售额：7月 __，8月 __，9月 __': '时间表述「7月」「8月」「9月」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）',
-    '上月销售额的状元是哪个渠道': '「状元」 is not read',
-    '上周品牌销量前三甲': '「前」 is not read',
-    '上月销售里谁是销冠': '「销售里谁是销冠」 is not read',
-    '上周部门订单量排行榜，冠亚季军': '「冠亚季军」 is not read',
-    '本季度开发里谁拿金牌，按销售额': '「开发里谁拿金牌」 is not read',
-    '今年各平台销售额龙虎榜': '「龙虎」 is not read',
-    '上周美国站卖得最好的是哪个品牌，给个冠军': '「个」 is not read',
-    '我感觉上周德国销售额掉了，帮我看下上周德国销售额': '「感觉」 is not read',
-    '我猜TikTok上周单量比上上周多，拉一下上周TikTok订单量环比': '「猜」 is not read',
-    '总觉得美西仓在途压太多了，现在在途多少': '「压太多了」 is not read',
     '感觉周末卖得比工作日好，上周每天销售额给我': '「感觉」 is not read',
-    '我寻思十二部广告费花超了，上月十二部广告费多少': '「寻思」 is not read',
-    '隐约觉得加拿大沃尔玛最近单量少了，近14天每天单量': '「隐约觉」 is not read',
     '我感觉北岸比星遥卖得多，上月两个品牌销量对比': '「感觉」 is not read',
-    '是不是降噪耳机的广告点击很贵？近7天降噪耳机三个活动的CPC': '「不是降噪耳机」 is not read',
 }
 WRONG_ANSWERS = {
     '美国仓还能卖几天': 'read as the warehouses of the US (the sample has one, 美西FBA仓: the same rows); the judge compares the filter, the writer filters the country',
-    '广告活动近7天ACOS倒数第一是哪个': '倒数第一 of ACOS is read as the lowest; the writer holds it two-way (lower ACOS is better) and asks',
-    '直觉告诉我Aurora是上月卖得最好的品牌，各品牌销售额排一下看看': 'the hunch 直觉告诉我 is not read, so the brand it names becomes a filter',
+    '是不是降噪耳机的广告点击很贵？近7天降噪耳机三个活动的CPC': 'a count after a part of a value (降噪耳机三个活动) filters the three campaigns and totals them; the writer means a row each, as 两个品牌 after named values gives',
 }
+
 DAYS23 = FRESH_DAYS
 
 
