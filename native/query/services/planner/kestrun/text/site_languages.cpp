@@ -523,13 +523,15 @@ std::vector<u32> spellings(const u32& names) {
 const u32 kMonthsAlsoWords[] = {U"mars", U"mayo", U"maio", U"luty", U"maj", U"ocak", U"mart", U"nisan", U"ekim",
                                 U"kasım", U"aralık"};
 
-// The prepositions that set a month as the time of the question, in each language.
-struct TimePrepositions {
+// A language's words or frames around a word of its own ('@' a weekday, '#' a day of the month).
+struct LanguageFrames {
     const char* language;
-    std::vector<u32> words;
+    std::vector<u32> frames;
 };
-const std::vector<TimePrepositions>& time_prepositions() {
-    static const std::vector<TimePrepositions> kPrepositions = {
+
+// The prepositions that set a month as the time of the question, in each language.
+const std::vector<LanguageFrames>& time_prepositions() {
+    static const std::vector<LanguageFrames> kPrepositions = {
         {"german", {U"im", U"seit", U"bis", U"ab", U"von", U"vom"}},
         {"spanish", {U"en", U"de", U"desde", U"hasta", U"durante", U"en el mes de"}},
         {"french", {U"en", U"de", U"depuis", U"jusqu'en", U"au mois de", U"pendant", U"avant", U"après"}},
@@ -543,14 +545,10 @@ const std::vector<TimePrepositions>& time_prepositions() {
     return kPrepositions;
 }
 
-// A weekday said as the last one ('@' the weekday): venerdì scorso, letzten Freitag, el viernes pasado,
+// A weekday said as the last one: venerdì scorso, letzten Freitag, el viernes pasado,
 // vendredi dernier. As English last Friday, it is that day of last week.
-struct LastWeekday {
-    const char* language;
-    std::vector<u32> frames;
-};
-const std::vector<LastWeekday>& last_weekdays() {
-    static const std::vector<LastWeekday> kFrames = {
+const std::vector<LanguageFrames>& last_weekdays() {
+    static const std::vector<LanguageFrames> kFrames = {
         {"german", {U"letzten @", U"letzter @", U"vergangenen @", U"am letzten @", U"am vergangenen @", U"vorigen @"}},
         {"spanish", {U"el @ pasado", U"@ pasado", U"el pasado @", U"el @ anterior"}},
         {"french", {U"@ dernier", U"@ passé"}},
@@ -566,12 +564,8 @@ const std::vector<LastWeekday>& last_weekdays() {
 
 // The words that join two days of one month into a span, written before the month's name ('#' is a day):
 // dal 1 al 15 novembre, du 1er au 15 novembre, del 1 al 15 de noviembre, vom 1. bis 15. November, 1-15 listopada.
-struct SpanFrames {
-    const char* language;
-    std::vector<u32> frames;
-};
-const std::vector<SpanFrames>& span_frames() {
-    static const std::vector<SpanFrames> kFrames = {
+const std::vector<LanguageFrames>& span_frames() {
+    static const std::vector<LanguageFrames> kFrames = {
         {"german", {U"vom #. bis #.", U"vom #. bis zum #.", U"von #. bis #.", U"von #. bis zum #.", U"#. bis #.", U"#.-#.",
                     U"#. - #.", U"zwischen dem #. und dem #.", U"#. bis zum #."}},
         {"spanish", {U"del # al #", U"de # a #", U"desde el # hasta el #", U"del # hasta el #", U"entre el # y el #"}},
@@ -617,9 +611,9 @@ std::vector<SiteWord> calendar_rows() {
                     push(name, month);
                     continue;
                 }
-                for (const TimePrepositions& p : time_prepositions())
+                for (const LanguageFrames& p : time_prepositions())
                     if (std::string_view(p.language) == calendar.language)
-                        for (const u32& word : p.words) push(word + U" " + name, month);
+                        for (const u32& word : p.frames) push(word + U" " + name, month);
                 // Alone, only in a question written in a site language (the reader's gate for the calendar's glue).
                 if (std::none_of(out.begin(), out.end(), [&](const SiteWord& w) { return w.from == name; }))
                     out.push_back({name, month, true});
@@ -628,7 +622,7 @@ std::vector<SiteWord> calendar_rows() {
                 // A span of two days of the month: the Chinese 11月1日至11月15日. The joining words are the
                 // language's own, so a month spelled as in English (November) takes them too.
                 const u32 span = month + U"#日至" + month + U"#日";
-                for (const SpanFrames& frames : span_frames()) {
+                for (const LanguageFrames& frames : span_frames()) {
                     if (std::string_view(frames.language) != calendar.language) continue;
                     for (const u32& frame : frames.frames) {
                         push(frame + U" " + name, span);
@@ -645,7 +639,7 @@ std::vector<SiteWord> calendar_rows() {
         static const u32 kWeekdays[] = {U"周一", U"周二", U"周三", U"周四", U"周五", U"周六", U"周日"};
         for (size_t d = 0; d < calendar.weekdays.size(); ++d)
             for (const u32& name : spellings(calendar.weekdays[d])) {
-                for (const LastWeekday& last : last_weekdays())
+                for (const LanguageFrames& last : last_weekdays())
                     if (std::string_view(last.language) == calendar.language)
                         for (const u32& frame : last.frames) {
                             const size_t at = frame.find(U'@');
