@@ -67,6 +67,11 @@ CASES = [
     C("上个月原币销售额，美元口径", "two"),
     C("英国站上月原币销售额，按英镑计", "two"),
     C("其他国家上周订单量", "two"),
+    # the top row inside each group: one limit would keep one row of all, so it is asked
+    C("上个月所有国家加起来，每周哪个平台卖得最多", "top each"),
+    C("上个月每天哪个国家销售额最高", "top each"),
+    C("近30天各品牌哪个渠道毛利最高", "top each"),
+    C("各平台里哪个上月销售额最高", "top of one field", IO, top("platform_name", "price"), "上月"),
 ]
 
 globals().update(jc.answer_checks(CASES))

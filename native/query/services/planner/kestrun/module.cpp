@@ -75,7 +75,7 @@ ReasonCode = Literal[
     "component_filter_polarity_conflict", "snapshot_metric_window_conflict", "grouping_not_applied",
     "filter_value_not_applied", "metric_not_applied", "metric_not_named", "question_text_not_applied", "correction_unclear",
     "symbol_unclear", "filter_values_never_together",
-    "filter_value_list_too_long", "action_not_supported", "currency_unclear",
+    "filter_value_list_too_long", "action_not_supported", "currency_unclear", "ranking_per_group_unsupported",
     "chart_uuid_identity"]
 
 FilterOperator = Literal[">=", "<=", "=", "!=", "in", "not_in"]

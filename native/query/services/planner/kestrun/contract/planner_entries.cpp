@@ -469,6 +469,15 @@ struct StockLeft {
     rt::u32 question, said, label;
 };
 
+// The top row of each group asked (每周哪个平台卖得最多, 各国家哪个品牌毛利最高): a ranking
+// inside every group, which one query's limit cannot give (it keeps the top row of all).
+bool ranks_within_groups(rt::u32view q) {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>(
+        R"re((?:每|各)\s*(?:个|一)?[^，,。；;？?！!\s]{1,6}?\s*(?:的|里|中)?\s*(?:都是)?)re"
+        R"re(哪(?:个|家|款|一个|位|条|只|种|一)?[^，,。；;？?！!]{0,12}?(?:最|第一|排第一|冠军))re");
+    return re.found_in(q);
+}
+
 StockLeft with_stock_left(rt::u32view q, bool any_stock = false) {
     static const rt::Regex& transit = rt::make_kept<rt::Regex>(
         R"re((?:还有|还剩|有)?(?:多少|几)(?:件|个)?(?:货|库存)?(?:在路上|在途中|在运输途中|在运输中|在海上)(?:的)?)re"
@@ -897,6 +906,16 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                       "」是要执行的操作，不是查询：助手只能读取数据，不能调拨、补货、下架、改价、发货、退款或删改订单。"
                                       "如需查相关数据，请说明要看哪个指标（如「美西仓可售库存」「上周各仓库的在途库存」）"),
                         true);
+    if (equals(rt::get(contract, "status"), "planned") && ranks_within_groups(question_text(query).points())) {
+        py::object execution = rt::get(contract, "execution_ref");
+        py::object tmpl = rt::is_dict(execution) ? rt::get(execution, "query_template") : py::object(py::none());
+        py::object dims = rt::is_dict(tmpl) ? rt::get(tmpl, "dimensions") : py::object(py::none());
+        if (rt::is_dict(tmpl) && !rt::get(tmpl, "limit").is_none() && rt::is_list(dims) && py::len(dims) >= 2)
+            ask_about_scope(contract, "ranking_per_group_unsupported",
+                            rt::from_utf8("问题要每一组里各自排第一的一项（如每周哪个平台最多），一次查询的条数限制只能取全部结果里的第一行，"
+                                          "会漏掉其他组：请改为查看各组的完整排序（如「上个月每周各平台的销量，从高到低」），或只看整体第一"),
+                            true);
+    }
     if (!basis.empty())
         ask_about_scope(contract, "currency_unclear",
                         rt::from_utf8("问题要原币金额，又说了「" + rt::u32to8(basis) +
