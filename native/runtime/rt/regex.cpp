@@ -503,13 +503,15 @@ py::object Match::py_group(int g) const {
 namespace {
 
 // PCRE2 in UTF mode must not see lone surrogates, which a Python str may
-// hold; they become U+FFFD in a copy of the same length, so offsets stay.
-// Returns the text to match on: the text itself, or the copy in `buffer`.
+// hold, nor points above the last: matching reads them as U+FFFD.
+char32_t as_matched(char32_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF ? 0xFFFD : c; }
+
+// The text to match on: the text itself, or a copy in `buffer` of the same
+// length (so offsets stay) with every point as matching reads it.
 u32view matchable(u32view text, u32& buffer, Checked checked = Checked::no) {
     if (checked == Checked::scalars || !needs_sanitising(text)) return text;
     buffer.assign(text);
-    for (char32_t& c : buffer)
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    for (char32_t& c : buffer) c = as_matched(c);
     return buffer;
 }
 
@@ -536,9 +538,7 @@ std::optional<Match> Regex::run(u32view text, size_t pos, unsigned options, bool
     if (start_ && (full || (options & PCRE2_ANCHORED))) {
         const size_t at = std::min(pos, text.size());
         if (at == text.size()) return std::nullopt;
-        char32_t c = text[at];
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        if (!start_->may_start(c)) return std::nullopt;
+        if (!start_->may_start(as_matched(text[at]))) return std::nullopt;
     }
     u32 buffer;
     detail::MatchScratch scratch;

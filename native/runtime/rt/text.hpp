@@ -48,6 +48,11 @@ int decimal_value(char32_t c);
 inline bool is_ascii_letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 inline bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 inline bool is_ascii_alnum(char32_t c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+// The CJK ideographs: the unified blocks with extension A, the compatibility block and the
+// supplementary planes.
+inline bool is_ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
+// The blanks typed between words: space, tab, the ideographic space and the no-break space.
+inline bool is_typed_blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 inline char32_t ascii_lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
 // The value of an ASCII hexadecimal digit (0-9, a-f, A-F), else -1.
 inline int hex_digit_value(char32_t c) {

@@ -15,6 +15,7 @@
 #include "bindings.hpp"
 #include "plan_records.hpp"
 #include "text/grammar.hpp"
+#include "text/grammar_order.hpp"
 #include "text/field_recognition.hpp"
 #include "text/question.hpp"
 #include "fields/field_binding.hpp"
@@ -47,9 +48,9 @@ const char* const kExclusionAround = "除了|除去|除开|除|不等于|以外|
 const char* const kOrderRe =
     R"re((?:卖得|卖的)?(?:最高|最多|最大|最好|最长|最久|最低|最少|最小|最差|最短))re"
     R"re(|降序|倒序|升序|正序|从高到低|从低到高|由高到低|由低到高|从大到小|从小到大|从多到少|从少到多)re"
-    R"re(|排行榜|排行|排名|排序|排列|(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\s)(?<!cpc\s)倒数第一|(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\s)(?<!cpc\s)倒数|第一名|第一|冠军|最棒|top|bottom|名次|头部|尾部|排(?=\s*(?:前|第|名|在)))re";
+    R"re(|排行榜|排行|排名|排序|排列|)re" HX_NOT_AFTER_COST_RATIO R"re(倒数第一|)re" HX_NOT_AFTER_COST_RATIO R"re(倒数|第一名|第一|冠军|最棒|top|bottom|名次|头部|尾部|排(?=\s*(?:前|第|名|在)))re";
 const char* const kLimitRe =
-    R"re((?:前|头部的?|头|top|bottom|first|(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\s)(?<!cpc\s)倒数|尾部的?|垫底的?|后|最后|最末|末尾?|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)re"
+    R"re((?:前|头部的?|头|top|bottom|first|)re" HX_NOT_AFTER_COST_RATIO R"re(倒数|尾部的?|垫底的?|后|最后|最末|末尾?|只要|只取|仅要|取|返回)?\s*(?P<n>[0-9]+|[一两二三四五六七八九十百]+)re"
     R"re(|(?<![a-z])(?:one|two|three|four|five|six|seven|eight|nine|ten|twenty)(?![a-z]))\s*(?P<u>名|行|条|位|项|个|款|种|家)?)re";
 const char* const kDepartmentRe = R"re((?:项目)?(?:[0-9]+|[一二三四五六七八九十百两]+)部)re";
 const char* const kDayGrainRe = R"re(按日期|按日(?!元|币|圆)|哪一?天|哪一?日(?!元|币|圆)|按天|每一?天|每日|逐日|日粒度|天维度|日维度|分天|趋势|走势|daily)re";

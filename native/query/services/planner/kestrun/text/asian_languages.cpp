@@ -36,8 +36,6 @@ bool hangul(char32_t c) {
     return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3131 && c <= 0x318E);
 }
 bool thai(char32_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
-bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 
 // Vietnamese letters by the plain letter they are typed as when the diacritics are dropped.
 const u32 kVietA = U"àáảãạăằắẳẵặâầấẩẫậ", kVietE = U"èéẻẽẹêềếểễệ", kVietI = U"ìíỉĩị",
@@ -64,8 +62,7 @@ bool letter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
            (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0x300 && c <= 0x36F);
 }
-bool word_point(char32_t c) { return letter(c) || digit(c); }
-bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
+bool word_point(char32_t c) { return letter(c) || rt::is_ascii_digit(c); }
 bool in_run(Lang lang, char32_t c) { return lang == Lang::korean ? hangul(c) : thai(c); }
 bool run_lang(Lang lang) { return lang == Lang::korean || lang == Lang::thai; }
 
@@ -414,9 +411,9 @@ const std::unordered_map<char32_t, Bucket>& rows_by_first() {
 const std::vector<const Row*>* rows_at(u32view q, size_t at) {
     const auto& index = rows_by_first();
     char32_t key = plain(lower(q[at]));
-    if (digit(q[at])) {
+    if (rt::is_ascii_digit(q[at])) {
         size_t k = at;
-        while (k < q.size() && (digit(q[k]) || blank(q[k]))) ++k;
+        while (k < q.size() && (rt::is_ascii_digit(q[k]) || rt::is_typed_blank(q[k]))) ++k;
         if (k == q.size()) return nullptr;
         key = kAfterNumber | plain(lower(q[k]));
     }
@@ -435,11 +432,11 @@ size_t fit_points(const Row& row, u32view q, size_t at, u32view& number) {
     for (char32_t p : row.from) {
         if (p == U' ') {
             // Korean and Thai space their words as they like (지난주, 지난 주).
-            if (!run_lang(row.lang) && (j >= q.size() || !blank(q[j]))) return 0;
-            while (j < q.size() && blank(q[j])) ++j;
+            if (!run_lang(row.lang) && (j >= q.size() || !rt::is_typed_blank(q[j]))) return 0;
+            while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
         } else if (p == U'#') {
             size_t from = j;
-            while (j < q.size() && digit(q[j])) ++j;
+            while (j < q.size() && rt::is_ascii_digit(q[j])) ++j;
             if (j == from) return 0;
             number = q.substr(from, j - from);
         } else if (j >= q.size()) {
@@ -470,7 +467,7 @@ std::optional<ForeignWord> fit_word(const Row& row, u32view q, size_t at) {
     size_t end = fit_points(row, q, at, number);
     if (!end || (end < q.size() && (word_point(q[end]) || q[end] == U'\'' || q[end] == U'’'))) return std::nullopt;
     if (row.role == Role::glue && end - at > 1 && end - at <= 3 &&
-        std::all_of(q.begin() + at, q.begin() + end, [](char32_t c) { return blank(c) || digit(c) || lower(c) != c; }))
+        std::all_of(q.begin() + at, q.begin() + end, [](char32_t c) { return rt::is_typed_blank(c) || rt::is_ascii_digit(c) || lower(c) != c; }))
         return std::nullopt;
     return ForeignWord{end - at, twin_of(row, number)};
 }
@@ -485,7 +482,7 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
     for (const Row* row : *list) {
         if (row->lang != lang || (first && row->role == Role::particle) || (row->role == Role::prefix && pieces.empty()))
             continue;
-        if (row->from[0] == U'#' && at && digit(q[at - 1])) continue;
+        if (row->from[0] == U'#' && at && rt::is_ascii_digit(q[at - 1])) continue;
         u32view number;
         size_t e = fit_points(*row, q, at, number);
         if (!e) continue;
@@ -509,7 +506,7 @@ bool segment(u32view q, size_t at, Lang lang, bool first, std::vector<u32>& piec
 
 // Whether a run of Korean or Thai at `at` stands on its own: after a Latin word, a number or an ideograph
 // with no blank between (TikTok의, SKU는, 美国에서) it may open on a particle.
-bool opens_run(u32view q, size_t at) { return !at || !(word_point(q[at - 1]) || ideograph(q[at - 1])); }
+bool opens_run(u32view q, size_t at) { return !at || !(word_point(q[at - 1]) || rt::is_ideograph(q[at - 1])); }
 
 unsigned bit(Lang lang) { return 1u << static_cast<unsigned>(lang); }
 
@@ -550,7 +547,7 @@ std::optional<ForeignWord> asian_word_at(u32view q, size_t at, unsigned held_) {
     std::optional<ForeignWord> hit;
     for (Lang lang : {Lang::korean, Lang::thai}) {
         if (!(held_ & bit(lang)) || (at && in_run(lang, q[at - 1]))) continue;
-        if (!in_run(lang, q[at]) && !digit(q[at])) continue;
+        if (!in_run(lang, q[at]) && !rt::is_ascii_digit(q[at])) continue;
         std::vector<u32> pieces;
         bool content = false;
         size_t end = 0;
@@ -567,7 +564,7 @@ std::optional<ForeignWord> asian_word_at(u32view q, size_t at, unsigned held_) {
         }
     if (!hit) return std::nullopt;
     size_t end = at + hit->length, next = end;
-    while (next < q.size() && blank(q[next])) ++next;
+    while (next < q.size() && rt::is_typed_blank(q[next])) ++next;
     if (next > end && next < q.size() && (hit->twin.empty() || kLeads.find(hit->twin.back()) != u32::npos))
         hit->length = next - at;
     return hit;

@@ -71,9 +71,7 @@ struct Row {
     unsigned char site = 0;  // a site language's row: the language's place among site_languages()
 };
 
-bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
 bool kana(char32_t c) { return c >= 0x3041 && c <= 0x30FF && c != 0x30FB; }
-bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 const u32 kUmlauts = U"äöüÄÖÜß";
 // Spanish and French letters with an accent, a tilde or a cedilla, lower case and upper case, and the
 // letter each is typed as when the accent is left out (pais, dias, campana, depenses, equipe).
@@ -116,9 +114,8 @@ char32_t site_plain(char32_t c) {
     if (c == U'ü') return U'u';
     return plain(c);
 }
-bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 // A point of a word: an ideograph, kana, a Latin letter or a digit.
-bool word_point(char32_t c) { return ideograph(c) || kana(c) || latin(c) || digit(c) || (c >= 0xFF10 && c <= 0xFF5A); }
+bool word_point(char32_t c) { return rt::is_ideograph(c) || kana(c) || latin(c) || rt::is_ascii_digit(c) || (c >= 0xFF10 && c <= 0xFF5A); }
 
 // The Mandarin twins of Chinese written the Japanese way, spelt as the
 // question reads after traditional characters are simplified (週 → 周, 販 → 贩, 順 → 顺,
@@ -1231,18 +1228,18 @@ bool apostrophe(char32_t c) { return c == U'\'' || c == U'’'; }
 
 // A Latin row at `at`: its end and its twin (a number of the row written into it), or nothing.
 std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
-    if (at && (latin(q[at - 1]) || digit(q[at - 1]))) return std::nullopt;
+    if (at && (latin(q[at - 1]) || rt::is_ascii_digit(q[at - 1]))) return std::nullopt;
     size_t j = at;
     // A row's numbers in order: a span holds two (dal 1 al 15 novembre).
     u32view numbers[2];
     size_t counted = 0;
     for (char32_t p : row.from) {
         if (p == U' ') {
-            if (j >= q.size() || !blank(q[j])) return std::nullopt;
-            while (j < q.size() && blank(q[j])) ++j;
+            if (j >= q.size() || !rt::is_typed_blank(q[j])) return std::nullopt;
+            while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
         } else if (p == U'#') {
             size_t from = j;
-            while (j < q.size() && digit(q[j])) ++j;
+            while (j < q.size() && rt::is_ascii_digit(q[j])) ++j;
             if (j == from || counted == std::size(numbers)) return std::nullopt;
             numbers[counted++] = q.substr(from, j - from);
         } else if (p == U'\'') {
@@ -1257,12 +1254,12 @@ std::optional<ForeignWord> fit_latin(const Row& row, u32view q, size_t at) {
         }
     }
     // An elided word (l', d') runs onto the next.
-    if (row.from.back() != U'\'' && j < q.size() && (latin(q[j]) || digit(q[j]))) return std::nullopt;
+    if (row.from.back() != U'\'' && j < q.size() && (latin(q[j]) || rt::is_ascii_digit(q[j]))) return std::nullopt;
     // A Spanish or French function word in capitals is a code (DE, ES, EL, LA), never the word.
     // A site language's function word too, but not a name (USA, VAT).
     if ((row.kind == Kind::spanish_glue || row.kind == Kind::french_glue ||
          (row.kind == Kind::site_glue && row.to.size() < 2)) && j - at > 1 &&
-        std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return blank(c) || lower(c) != c; }))
+        std::all_of(q.begin() + at, q.begin() + j, [](char32_t c) { return rt::is_typed_blank(c) || lower(c) != c; }))
         return std::nullopt;
     u32 twin;
     size_t used = 0;
@@ -1326,7 +1323,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         std::optional<ForeignWord> hit = fit_latin(row, q, at);
         if (!hit) return std::nullopt;
         size_t j = at + hit->length;
-        while (j < q.size() && blank(q[j])) ++j;
+        while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
         if (!std::any_of(std::begin(kMixedAfter), std::end(kMixedAfter),
                          [&](const u32& w) { return q.compare(j, w.size(), w) == 0; }))
             return std::nullopt;
@@ -1351,18 +1348,18 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         for (size_t k = 0; k < row.from.size(); ++k)
             if (lower(q[at + k]) != row.from[k]) return std::nullopt;
         size_t back = at;
-        while (back && blank(q[back - 1])) --back;
+        while (back && rt::is_typed_blank(q[back - 1])) --back;
         size_t past = end;
-        while (past < q.size() && blank(q[past])) ++past;
-        bool closes = past == q.size() || (clause_mark(q[past]) && !blank(q[past])) || pictograph(q[past]);
-        bool opens = back ? (clause_mark(q[back - 1]) && !blank(q[back - 1])) || pictograph(q[back - 1]) : past < q.size();
+        while (past < q.size() && rt::is_typed_blank(q[past])) ++past;
+        bool closes = past == q.size() || (clause_mark(q[past]) && !rt::is_typed_blank(q[past])) || pictograph(q[past]);
+        bool opens = back ? (clause_mark(q[back - 1]) && !rt::is_typed_blank(q[back - 1])) || pictograph(q[back - 1]) : past < q.size();
         if (!closes || !opens) return std::nullopt;
         return ForeignWord{past - at, row.to};
     }
     if (row.kind == Kind::emoticon) {
         for (size_t k = 0; k < row.from.size(); ++k)
             if (lower(q[at + k]) != row.from[k]) return std::nullopt;
-        if ((at && (latin(q[at - 1]) || digit(q[at - 1]))) || (end < q.size() && (latin(q[end]) || digit(q[end]))))
+        if ((at && (latin(q[at - 1]) || rt::is_ascii_digit(q[at - 1]))) || (end < q.size() && (latin(q[end]) || rt::is_ascii_digit(q[end]))))
             return std::nullopt;
         return ForeignWord{row.from.size(), row.to};
     }
@@ -1436,7 +1433,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
         case Kind::count:
             // A word of which or order before the count (前三平台, 这两渠道, 第三平台) makes it theirs;
             // after 周, 礼拜, 星期 it may be a weekday (上周三平台).
-            if (before && (digit(before) || u32view(U"前后近第这那哪每各头末上下几十百千万零一二三四五六七八九两周拜期").find(before) != u32::npos))
+            if (before && (rt::is_ascii_digit(before) || u32view(U"前后近第这那哪每各头末上下几十百千万零一二三四五六七八九两周拜期").find(before) != u32::npos))
                 return std::nullopt;
             break;
         case Kind::exceeds: {
@@ -1489,7 +1486,7 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
                 return std::nullopt;
             // The one checked: a short name, then the top or the bottom. A number, a time or a figure in it
             // (是不是上周最高, 是不是日本ACOS最高) is more than the ranking shows: read as typed.
-            for (size_t k = end; k < q.size() && k <= end + 8 && !pause_point(q[k]) && !digit(q[k]) &&
+            for (size_t k = end; k < q.size() && k <= end + 8 && !pause_point(q[k]) && !rt::is_ascii_digit(q[k]) &&
                                  u32view(U"周月年天季号今昨拜期").find(q[k]) == u32view::npos;
                  ++k)
                 for (const u32& top : kCheckEnds) {
@@ -1508,10 +1505,10 @@ std::optional<ForeignWord> fit(const Row& row, u32view q, size_t at, Context con
             if (!before || !word_point(before)) return std::nullopt;
             break;
         case Kind::heading:
-            if (before && ideograph(before)) return std::nullopt;
+            if (before && rt::is_ideograph(before)) return std::nullopt;
             break;
         case Kind::holiday:
-            if (!before || !(ideograph(before) || kana(before)) || (after && ideograph(after))) return std::nullopt;
+            if (!before || !(rt::is_ideograph(before) || kana(before)) || (after && rt::is_ideograph(after))) return std::nullopt;
             break;
         default: break;
     }
@@ -1527,9 +1524,9 @@ const std::vector<const Row*>* rows_at(u32view q, size_t at) {
 // Whether a row opening on a number (7 derniers jours, 5 marzo, 5. März) may fit at `at`: a number there
 // with a blank or a point after it; a number run onto a Chinese word (近30天) is passed over at once.
 bool number_rows_may_fit(u32view q, size_t at) {
-    if (!digit(q[at])) return true;
-    while (at < q.size() && digit(q[at])) ++at;
-    return at < q.size() && (blank(q[at]) || q[at] == U'.' || q[at] == U'-' || q[at] == U'–');
+    if (!rt::is_ascii_digit(q[at])) return true;
+    while (at < q.size() && rt::is_ascii_digit(q[at])) ++at;
+    return at < q.size() && (rt::is_typed_blank(q[at]) || q[at] == U'.' || q[at] == U'-' || q[at] == U'–');
 }
 
 // Which languages' content words the question holds (German, Spanish, French), in one pass over its Latin
@@ -1541,7 +1538,7 @@ struct LatinWords {
 LatinWords latin_words(u32view q) {
     LatinWords out;
     for (size_t i = 0; i < q.size() && !(out.german && out.spanish && out.french); ++i) {
-        if (!(latin(q[i]) || digit(q[i])) || (i && (latin(q[i - 1]) || digit(q[i - 1])))) continue;
+        if (!(latin(q[i]) || rt::is_ascii_digit(q[i])) || (i && (latin(q[i - 1]) || rt::is_ascii_digit(q[i - 1])))) continue;
         if (const auto* rows = rows_at(q, i)) {
             const bool numbered = number_rows_may_fit(q, i);
             for (const Row* row : *rows) {
@@ -1608,7 +1605,7 @@ bool inside(const std::vector<std::pair<size_t, size_t>>& stretches, size_t at) 
 const u32 kJoinsAfter = U"各个每按第的途售";
 
 size_t blanks_from(u32view q, size_t at) {
-    while (at < q.size() && blank(q[at])) ++at;
+    while (at < q.size() && rt::is_typed_blank(q[at])) ++at;
     return at;
 }
 
@@ -1654,13 +1651,13 @@ static std::optional<size_t> kaomoji_end(u32view q, size_t at) {
     size_t close = at + 1;
     while (close < q.size() && close < at + 14 && q[close] != U')' && q[close] != U'）') {
         char32_t c = q[close];
-        if (ideograph(c) || digit(c) || (c < 0x80 && latin(c)) || c == U'(' || c == U'（') return std::nullopt;
+        if (rt::is_ideograph(c) || rt::is_ascii_digit(c) || (c < 0x80 && latin(c)) || c == U'(' || c == U'（') return std::nullopt;
         ++close;
     }
     if (close >= q.size() || close == at + 1 || (q[close] != U')' && q[close] != U'）')) return std::nullopt;
     size_t end = close + 1;
-    while (end < q.size() && !ideograph(q[end]) && !(q[end] < 0x80 && (latin(q[end]) || digit(q[end]))) &&
-           !clause_mark(q[end]) && !blank(q[end]))
+    while (end < q.size() && !rt::is_ideograph(q[end]) && !(q[end] < 0x80 && (latin(q[end]) || rt::is_ascii_digit(q[end]))) &&
+           !clause_mark(q[end]) && !rt::is_typed_blank(q[end]))
         ++end;
     return end;
 }
@@ -1675,7 +1672,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
         if (std::optional<ForeignWord> hit = market_word_at(text, at, market_); hit && !in_name(text, at, hit->length))
             return hit;
     size_t word = at;
-    if (blank(text[at])) {
+    if (rt::is_typed_blank(text[at])) {
         if (!german_ || !at || kJoinsAfter.find(text[at - 1]) == u32::npos) return std::nullopt;
         word = blanks_from(text, at);
         if (word == text.size() || !latin(text[word])) return std::nullopt;
@@ -1684,7 +1681,7 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
     if (!rows) return std::nullopt;
     const bool numbered = number_rows_may_fit(text, word);
     // Inside a Latin word or a number (AB12345678) no Latin row starts: they are passed over unread.
-    const bool inside_word = word && (latin(text[word - 1]) || digit(text[word - 1]));
+    const bool inside_word = word && (latin(text[word - 1]) || rt::is_ascii_digit(text[word - 1]));
     for (const Row* row : *rows) {
         if (!numbered && row->from[0] == U'#') continue;
         if (inside_word && (latin_row(*row) || row->kind == Kind::mixed)) continue;
@@ -1695,8 +1692,8 @@ std::optional<ForeignWord> ForeignWords::at(u32view text, size_t at) const {
         if (!latin_row(*row)) return hit;
         if (word != at && hit->twin.empty()) return std::nullopt;
         size_t end = word + hit->length, next = blanks_from(text, end);
-        if (next > end && next < text.size() && ideograph(text[next]) &&
-            (next + 1 == text.size() || !ideograph(text[next + 1])))
+        if (next > end && next < text.size() && rt::is_ideograph(text[next]) &&
+            (next + 1 == text.size() || !rt::is_ideograph(text[next + 1])))
             end = next;
         else if (spanish_row(*row) && next > end && next < text.size() &&
                  (hit->twin.empty() || kSpanishLeads.find(hit->twin.back()) != u32::npos))

@@ -63,7 +63,7 @@ const char* const kDescRe =
     "|" HX_AFTER_FIRST_COUNT HX_TOP_ADJ HX_NOT_THAN;
 const char* const kAscRe =
     "升序|正序|(?:从|由|自)?(?:低|小|少)\\s*(?:到|往|至)\\s*(?:高|大|多)" HX_PAI_TAIL
-    "|最" HX_BOTTOM_ADJ "|(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\\s)(?<!cpc\\s)倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
+    "|最" HX_BOTTOM_ADJ "|" HX_NOT_AFTER_COST_RATIO "倒数|尾部|垫底|拖后腿|吊车尾|" HX_LAST_PLACE
     "|" HX_BOTTOM_ADJ "的?(?:排|放|在)(?:最)?(?:前面|前头|前边|上面|前)"
     "|(?<![a-z])(?:lowest|smallest|least|fewest|worst|weakest|shortest|newest|ascending|asc|bottom|laggards?|losers?|underperform(?:ers?|ing))(?![a-z])"
     "|(?<![a-z])(?:low|small|less)\\s+to\\s+(?:high|big|large|more)(?![a-z])"
@@ -72,12 +72,12 @@ const char* const kAscRe =
 
 // A count from the bottom: 倒数3名, 后三个 (no time span: 后3天).
 const char* const kTailLimitRe =
-    "(?:(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\\s)(?<!cpc\\s)倒数|尾部\\s*的?|垫底\\s*的?|(?<![之以然前最])后|最后|最末|末尾?)\\s*(?P<tail>(?:[0-9]+(?![0-9])|[一两二三四五六七八九十]+(?![一两二三四五六七八九十])))\\s*(?:名|行|条|位|项|个|款|种|家)?"
+    "(?:" HX_NOT_AFTER_COST_RATIO "倒数|尾部\\s*的?|垫底\\s*的?|(?<![之以然前最])后|最后|最末|末尾?)\\s*(?P<tail>(?:[0-9]+(?![0-9])|[一两二三四五六七八九十]+(?![一两二三四五六七八九十])))\\s*(?:名|行|条|位|项|个|款|种|家)?"
     "(?![天日周月年季时分秒个星礼小])";
 
 // A superlative without a count asks for one row.
 const char* const kSuperlativeRe =
-    "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\\s)(?<!cpc\\s)倒数第一|冠军|" HX_LAST_PLACE
+    "最" HX_TOP_ADJ "|最" HX_BOTTOM_ADJ "|最棒|最快|最慢|第一名|" HX_NOT_AFTER_COST_RATIO "倒数第一|冠军|" HX_LAST_PLACE
     "|(?:排名?|只要|只需要?|只取|只看|要|取|拿)\\s*(?:第一|第1|no\\.?\\s*1)(?![0-9一二三四五六七八九十])"
     "|(?<![a-z])(?:highest|largest|biggest|greatest|strongest|longest|oldest|most|best|lowest|smallest|least|fewest|worst|weakest"
     "|shortest|newest|winner|loser|winning)(?![a-z])(?!\\s*first)" HX_NO_CLOSING

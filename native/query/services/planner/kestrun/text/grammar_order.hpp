@@ -3,6 +3,11 @@
 
 #include "rt/all.hpp"
 
+// 倒数 right after a ratio that is better lower (ACOS, CPC) could name the
+// best or the worst: a pattern fragment before 倒数 that keeps it from
+// reading a direction or a count there.
+#define HX_NOT_AFTER_COST_RATIO "(?<!acos)(?<!cpc)(?<!acoas)(?<!acos\\s)(?<!cpc\\s)"
+
 namespace harbex::kestrun {
 
 // The order grammar's heads that carry no direction of their own

@@ -32,16 +32,13 @@ struct Row {
     Role role;
 };
 
-bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // A digit as Arabic is also written (٧, ۷), as its ASCII digit; 0 for none.
 char32_t any_digit(char32_t c) {
-    if (digit(c)) return c;
+    if (rt::is_ascii_digit(c)) return c;
     if (c >= 0x660 && c <= 0x669) return U'0' + (c - 0x660);
     if (c >= 0x6F0 && c <= 0x6F9) return U'0' + (c - 0x6F0);
     return 0;
 }
-bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
-bool latin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 bool cyrillic(char32_t c) { return c >= 0x400 && c <= 0x4FF; }
 // Arabic's short vowels, the dagger alif and the stretching stroke: passed over where they are typed.
 bool arabic_mark(char32_t c) { return (c >= 0x64B && c <= 0x652) || c == 0x670 || c == 0x640; }
@@ -63,7 +60,7 @@ bool letter_of(Lang lang, char32_t c) {
     switch (lang) {
     case Lang::russian: return cyrillic(c);
     case Lang::arabic: return arabic(c);
-    case Lang::filipino: return latin(c);
+    case Lang::filipino: return rt::is_ascii_letter(c);
     }
     return false;
 }
@@ -303,8 +300,8 @@ size_t match(const Row& row, size_t k, u32view q, size_t j, u32view& number) {
     while (k < f.size()) {
         const char32_t p = f[k];
         if (p == U' ') {
-            if (j >= q.size() || !blank(q[j])) return 0;
-            while (j < q.size() && blank(q[j])) ++j;
+            if (j >= q.size() || !rt::is_typed_blank(q[j])) return 0;
+            while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
             ++k;
             if (row.lang == Lang::arabic && article_at(q, j))
                 if (size_t e = match(row, k, q, j + 2, number)) return e;
@@ -329,11 +326,11 @@ size_t match(const Row& row, size_t k, u32view q, size_t j, u32view& number) {
         ++j;
         ++k;
     }
-    if (row.role == Role::prefix) return j < q.size() && latin(q[j]) ? j : 0;
+    if (row.role == Role::prefix) return j < q.size() && rt::is_ascii_letter(q[j]) ? j : 0;
     if (row.lang == Lang::arabic)
         while (j < q.size() && arabic_mark(q[j])) ++j;
-    if (j < q.size() && (letter_of(row.lang, q[j]) || (row.lang != Lang::arabic && digit(q[j])))) return 0;
-    if (row.lang == Lang::filipino && j + 1 < q.size() && (q[j] == U'-' || q[j] == U'\'') && latin(q[j + 1])) return 0;
+    if (j < q.size() && (letter_of(row.lang, q[j]) || (row.lang != Lang::arabic && rt::is_ascii_digit(q[j])))) return 0;
+    if (row.lang == Lang::filipino && j + 1 < q.size() && (q[j] == U'-' || q[j] == U'\'') && rt::is_ascii_letter(q[j + 1])) return 0;
     return j;
 }
 
@@ -355,7 +352,7 @@ bool word_start(Lang lang, u32view q, size_t at) {
     if (!at) return true;
     const char32_t before = q[at - 1];
     if (letter_of(lang, before)) return false;
-    return lang != Lang::filipino || !(digit(before) || before == U'-' || before == U'\'' || before == U'_');
+    return lang != Lang::filipino || !(rt::is_ascii_digit(before) || before == U'-' || before == U'\'' || before == U'_');
 }
 
 // The places an Arabic word's stem may start, past what is attached before it: و (and), one of the
@@ -417,7 +414,7 @@ std::optional<ForeignWord> word_at(u32view q, size_t at, Lang lang, bool glue) {
 const u32view kHowMuchMoney = U"多少钱";
 bool names_its_figure(u32view q, size_t at) {
     for (int words = 0; words < 6; ++words) {
-        while (at < q.size() && blank(q[at])) ++at;
+        while (at < q.size() && rt::is_typed_blank(q[at])) ++at;
         if (at >= q.size() || !(q[at] >= U'a' && q[at] <= U'z')) return false;
         std::optional<ForeignWord> next = word_at(q, at, Lang::filipino, true);
         if (!next) return true;
@@ -427,7 +424,7 @@ bool names_its_figure(u32view q, size_t at) {
     return false;
 }
 
-bool may_start(char32_t c) { return cyrillic(c) || arabic(c) || latin(c); }
+bool may_start(char32_t c) { return cyrillic(c) || arabic(c) || rt::is_ascii_letter(c); }
 
 // The language of a word at `at`, past a number that opens it (5 декабря); none where no letter follows.
 std::optional<Lang> lang_at(u32view q, size_t at) {
@@ -436,7 +433,7 @@ std::optional<Lang> lang_at(u32view q, size_t at) {
     size_t k = at;
     while (k < q.size() && any_digit(q[k])) ++k;
     const size_t digits_end = k;
-    while (k < q.size() && blank(q[k])) ++k;
+    while (k < q.size() && rt::is_typed_blank(q[k])) ++k;
     if (k == digits_end || k >= q.size() || !may_start(q[k])) return std::nullopt;
     return lang_of(q[k]);
 }
@@ -466,7 +463,7 @@ std::optional<ForeignWord> market_word_at(u32view q, size_t at, unsigned held) {
     if (!hit) return std::nullopt;
     if (lang == Lang::filipino && hit->twin == kHowMuchMoney && names_its_figure(q, at + hit->length)) hit->twin = U"多少";
     size_t end = at + hit->length, next = end;
-    while (next < q.size() && blank(q[next])) ++next;
+    while (next < q.size() && rt::is_typed_blank(q[next])) ++next;
     if (next > end && next < q.size() && (hit->twin.empty() || kLeads.find(hit->twin.back()) != u32view::npos))
         hit->length = next - at;
     return hit;

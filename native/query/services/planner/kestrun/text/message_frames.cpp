@@ -45,19 +45,15 @@ private:
 
 constexpr size_t npos = u32view::npos;
 
-bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
-bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool latin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
 
 // A clause's end: a mark, and for a frame a blank (@王芳 看一下, 新人求教 Shopee…); a point between
 // digits is a decimal point.
 bool clause_mark(u32view t, size_t i) {
     char32_t c = t[i];
-    if (c == U'.') return !(i > 0 && i + 1 < t.size() && digit(t[i - 1]) && digit(t[i + 1]));
+    if (c == U'.') return !(i > 0 && i + 1 < t.size() && rt::is_ascii_digit(t[i - 1]) && rt::is_ascii_digit(t[i + 1]));
     return u32view(U"，,。；;：:!！?？\n~～…").find(c) != npos;
 }
-bool frame_pause(u32view t, size_t i) { return clause_mark(t, i) || blank(t[i]) || t[i] == U'、'; }
+bool frame_pause(u32view t, size_t i) { return clause_mark(t, i) || rt::is_typed_blank(t[i]) || t[i] == U'、'; }
 
 // A forum help thread's and a work group chat's words. Anchors are the channel's own (楼主, 大佬,
 // 求助, 跪谢, 在线等, 帮顶, 收到, 群里, @…); the fillers join them (想问下, 帮看, 说的不对吧) and
@@ -111,7 +107,7 @@ const Vocab& relay_words() {
 int reads_whole(const Vocab& v, u32view t, size_t from, size_t to) {
     bool anchored = false;
     for (size_t k = from; k < to;) {
-        if (blank(t[k]) || t[k] == U'、') {
+        if (rt::is_typed_blank(t[k]) || t[k] == U'、') {
             ++k;
             continue;
         }
@@ -145,13 +141,13 @@ size_t mention_at(u32view t, size_t i) {
     if (end == npos) return 0;
     if (end == i + 1 || time_start(t, i + 1) || t[i + 1] == U'各' || t[i + 1] == U'每') return 0;
     size_t k = end;
-    while (k < t.size() && blank(t[k])) ++k;
+    while (k < t.size() && rt::is_typed_blank(t[k])) ++k;
     for (u32view verb : {U"帮忙看一下", U"帮忙看下", U"看一下", U"看下", U"看看", U"知悉", U"注意一下", U"注意", U"查收"})
         if (t.compare(k, verb.size(), verb) == 0) {
             size_t after = k + verb.size();
             if (after == t.size() || clause_mark(t, after)) return after - i;
         }
-    while (end < t.size() && blank(t[end])) ++end;
+    while (end < t.size() && rt::is_typed_blank(t[end])) ++end;
     return end - i;
 }
 
@@ -297,10 +293,10 @@ size_t ranking_at(u32view t, size_t i) {
 bool time_start(u32view t, size_t i) {
     char32_t c = t[i], d = i + 1 < t.size() ? t[i + 1] : 0;
     if (u32view(U"上本这今去昨前当").find(c) != npos && u32view(U"周月个季半上年天日礼星").find(d) != npos) return true;
-    if ((c == U'近' || c == U'过') && (digit(d) || u32view(U"一二两三四五六七八九十去").find(d) != npos)) return true;
-    if (digit(c) && (i == 0 || !(latin(t[i - 1]) || digit(t[i - 1]) || t[i - 1] == U'-'))) {
+    if ((c == U'近' || c == U'过') && (rt::is_ascii_digit(d) || u32view(U"一二两三四五六七八九十去").find(d) != npos)) return true;
+    if (rt::is_ascii_digit(c) && (i == 0 || !(rt::is_ascii_letter(t[i - 1]) || rt::is_ascii_digit(t[i - 1]) || t[i - 1] == U'-'))) {
         size_t k = i;
-        while (k < t.size() && digit(t[k])) ++k;
+        while (k < t.size() && rt::is_ascii_digit(t[k])) ++k;
         return k < t.size() && u32view(U"月日号年季周天").find(t[k]) != npos;
     }
     return false;
@@ -313,9 +309,9 @@ bool holds_condition(u32view t, size_t from, size_t to) {
         for (u32view w : {U"超过", U"不到", U"大于", U"小于", U"高于", U"低于", U"以上", U"以下", U"多于", U"少于", U"不足",
                           U"没到", U"不低于", U"不高于"})
             if (k + w.size() <= to && t.compare(k, w.size(), w) == 0) return true;
-        if (digit(t[k]) && (k == from || !(latin(t[k - 1]) || digit(t[k - 1]) || t[k - 1] == U'-'))) {
+        if (rt::is_ascii_digit(t[k]) && (k == from || !(rt::is_ascii_letter(t[k - 1]) || rt::is_ascii_digit(t[k - 1]) || t[k - 1] == U'-'))) {
             size_t e = k;
-            while (e < to && (digit(t[e]) || t[e] == U'.')) ++e;
+            while (e < to && (rt::is_ascii_digit(t[e]) || t[e] == U'.')) ++e;
             if (e >= to || u32view(U"月日号年季周天").find(t[e]) == npos) return true;
             k = e;
         }
@@ -358,12 +354,12 @@ size_t unmarked_ranking(u32view t, const std::vector<Clause>& clauses, size_t c)
         }
     if (is == npos || is == s) return npos;
     size_t value = is;
-    while (value > s && (latin(t[value - 1]) || digit(t[value - 1]) || t[value - 1] == U'-' || t[value - 1] == U'_'))
+    while (value > s && (rt::is_ascii_letter(t[value - 1]) || rt::is_ascii_digit(t[value - 1]) || t[value - 1] == U'-' || t[value - 1] == U'_'))
         --value;
     if (value == is) {
         if (is - s > 3) return npos;
         for (size_t k = s; k < is; ++k)
-            if (!ideograph(t[k])) return npos;
+            if (!rt::is_ideograph(t[k])) return npos;
         value = s;
     }
     size_t rank = npos, rank_length = 0;
@@ -373,7 +369,7 @@ size_t unmarked_ranking(u32view t, const std::vector<Clause>& clauses, size_t c)
     size_t k = rank + rank_length;
     if (k < e && t[k] == U'的') ++k;
     const size_t noun = k;
-    while (k < e && k - noun < 4 && ideograph(t[k]) && u32view(U"吧啊呀了呢吗嘛").find(t[k]) == npos) ++k;
+    while (k < e && k - noun < 4 && rt::is_ideograph(t[k]) && u32view(U"吧啊呀了呢吗嘛").find(t[k]) == npos) ++k;
     if (k == noun) return npos;
     const u32view ranked = t.substr(noun, k - noun);
     while (k < e && u32view(U"吧啊呀了呢吗嘛").find(t[k]) != npos) ++k;
@@ -400,8 +396,8 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
             if (f.at <= from && f.at + f.length > from) from = std::min(to, f.at + f.length);
             if (f.at >= from && f.at < to && f.at + f.length >= to) to = f.at;
         }
-        while (from < to && blank(t[from])) ++from;
-        while (to > from && blank(t[to - 1])) --to;
+        while (from < to && rt::is_typed_blank(t[from])) ++from;
+        while (to > from && rt::is_typed_blank(t[to - 1])) --to;
         if (from < to) clauses.push_back({from, to});
         i = e + 1;
     }
@@ -464,7 +460,7 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
             size_t k = rank + rank_length;
             if (k < e && t[k] == U'的') ++k;
             size_t noun = 0;
-            while (k < e && noun < 4 && ideograph(t[k]) && u32view(U"吧啊呀了呢吗嘛").find(t[k]) == npos &&
+            while (k < e && noun < 4 && rt::is_ideograph(t[k]) && u32view(U"吧啊呀了呢吗嘛").find(t[k]) == npos &&
                    !claim_words().at(t, k).second) {
                 ++k;
                 ++noun;

@@ -28,7 +28,6 @@ char32_t simplified(char32_t c) {
     return it != std::end(kSimplified) && it->first == c ? it->second : c;
 }
 
-bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || c >= 0x20000; }
 
 // A full-width letter, digit or percent sign, as an IME leaves them (ＴｉｋＴｏｋ, 前３名, ＵＳＤ,
 // ３０％); full-width marks (，：（）) stay as typed, the readers know them.
@@ -38,7 +37,7 @@ bool full_width_alnum(char32_t c) {
 
 // A letter of a word (an ideograph, a Latin letter or a digit), not a mark or a blank.
 bool word_point(char32_t c) {
-    return ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF19) ||
+    return rt::is_ideograph(c) || (c < 0x80 && std::isalnum(static_cast<int>(c))) || (c >= 0xFF10 && c <= 0xFF19) ||
            (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
 }
 
@@ -270,7 +269,6 @@ struct Traced {
     }
 };
 
-bool blank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
 bool ascii_letter(char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); }
 bool ascii_word(char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'_' || c == U'-'); }
 
@@ -293,11 +291,11 @@ const u32 kCodeAfter = U"站国仓区号";
 
 // The nearest non-blank point before / after a stretch, 0 at either end.
 char32_t before_blanks(u32view q, size_t at) {
-    while (at && blank(q[at - 1])) --at;
+    while (at && rt::is_typed_blank(q[at - 1])) --at;
     return at ? q[at - 1] : 0;
 }
 char32_t after_blanks(u32view q, size_t end) {
-    while (end < q.size() && blank(q[end])) ++end;
+    while (end < q.size() && rt::is_typed_blank(q[end])) ++end;
     return end < q.size() ? q[end] : 0;
 }
 
@@ -320,12 +318,12 @@ bool grammar_token(u32view token) {
 // only); empty when it is part of a code or a Latin word (de站, 3号仓A).
 u32view han_before(u32view q, size_t at) {
     size_t from = at;
-    while (from && ideograph(q[from - 1])) --from;
+    while (from && rt::is_ideograph(q[from - 1])) --from;
     return from && ascii_word(q[from - 1]) ? u32view() : q.substr(from, at - from);
 }
 u32view han_from(u32view q, size_t at) {
     size_t end = at;
-    while (end < q.size() && ideograph(q[end])) ++end;
+    while (end < q.size() && rt::is_ideograph(q[end])) ++end;
     return end < q.size() && ascii_word(q[end]) ? u32view() : q.substr(at, end - at);
 }
 
@@ -344,7 +342,7 @@ bool han_digit(char32_t c) { return u32view(U"一二三四五六七八九十").f
 
 // The nearest non-blank point before at, 0 at the start; line: a line break counts as the start.
 char32_t opening(u32view q, size_t at) {
-    while (at && blank(q[at - 1])) --at;
+    while (at && rt::is_typed_blank(q[at - 1])) --at;
     return at ? q[at - 1] : 0;
 }
 bool item_start(u32view q, size_t at) {
@@ -385,7 +383,7 @@ size_t head_end(u32view q, size_t i, u32view head, bool word_before) {
             return 0;
     size_t j = i + head.size();
     if (head[0] < 0x80 && ((j < n && ascii_word(q[j])) || (word_before && i && ascii_word(q[i - 1])))) return 0;
-    while (j < n && blank(q[j])) ++j;
+    while (j < n && rt::is_typed_blank(q[j])) ++j;
     return j;
 }
 
@@ -393,8 +391,8 @@ size_t head_end(u32view q, size_t i, u32view head, bool word_before) {
 // division, read by the ratio reader, not a mark between two items.
 bool divides_figures(u32view q, size_t i) {
     size_t from = i, to = i + 1;
-    while (from && blank(q[from - 1])) --from;
-    while (to < q.size() && blank(q[to])) ++to;
+    while (from && rt::is_typed_blank(q[from - 1])) --from;
+    while (to < q.size() && rt::is_typed_blank(q[to])) ++to;
     size_t start = from > 12 ? from - 12 : 0, stop = std::min(q.size(), to + 12);
     u32 folded(q.substr(start, stop - start));
     for (char32_t& c : folded)
@@ -412,20 +410,20 @@ bool divides_figures(u32view q, size_t i) {
 size_t list_mark(u32view q, size_t i, ListState& list) {
     char32_t c = q[i];
     auto past_blanks = [&](size_t j) {
-        while (j < q.size() && blank(q[j])) ++j;
+        while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
         return j;
     };
     if (line_break(c)) return past_blanks(i + 1);
     size_t n = q.size();
     // / between blanks parts two items (上周 ACOS / 按广告活动).
-    if (c == U'/' && i && blank(q[i - 1]) && i + 1 < n && blank(q[i + 1]) && !divides_figures(q, i))
+    if (c == U'/' && i && rt::is_typed_blank(q[i - 1]) && i + 1 < n && rt::is_typed_blank(q[i + 1]) && !divides_figures(q, i))
         return past_blanks(i + 1);
     // A bullet at a line's start, before a blank or a word.
     static const u32 kBullets = U"-*•·・●○◦▪▫■□◆◇►▶→+>–—";
-    if (kBullets.find(c) != u32::npos && line_start(q, i) && i + 1 < n && (blank(q[i + 1]) || ideograph(q[i + 1])))
+    if (kBullets.find(c) != u32::npos && line_start(q, i) && i + 1 < n && (rt::is_typed_blank(q[i + 1]) || rt::is_ideograph(q[i + 1])))
         return past_blanks(i + 1);
     char32_t before = opening(q, i);
-    if (item_start(q, i) || (before == U'.' && i && blank(q[i - 1]))) {
+    if (item_start(q, i) || (before == U'.' && i && rt::is_typed_blank(q[i - 1]))) {
         for (const u32& head : kNoteHeads) {
             size_t j = head_end(q, i, head, false);
             if (!j) continue;
@@ -433,7 +431,7 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
             if (j < n && line_break(q[j])) return j;
         }
     }
-    if (item_start(q, i) || blank(q[i - 1]) || q[i - 1] == U'（' || q[i - 1] == U'(') {
+    if (item_start(q, i) || rt::is_typed_blank(q[i - 1]) || q[i - 1] == U'（' || q[i - 1] == U'(') {
         for (const u32& head : kAsideHeads) {
             size_t j = head_end(q, i, head, true);
             if (j && j < n && (q[j] == U'：' || q[j] == U':')) return past_blanks(j + 1);
@@ -466,13 +464,13 @@ size_t list_mark(u32view q, size_t i, ListState& list) {
     } else if (han_digit(c) && i + 1 < n && q[i + 1] == U'、') {
         number = static_cast<int>(u32view(U"一二三四五六七八九十").find(c)) + 1, end = i + 2, han = true;
     } else if (c == U'第' && i + 2 < n && han_digit(q[i + 1]) &&
-               (blank(q[i + 2]) || u32view(U"，,、：:").find(q[i + 2]) != u32view::npos)) {
+               (rt::is_typed_blank(q[i + 2]) || u32view(U"，,、：:").find(q[i + 2]) != u32view::npos)) {
         number = static_cast<int>(u32view(U"一二三四五六七八九十").find(q[i + 1])) + 1, end = i + 3, han = true;
     }
     if (!number || !end) return 0;
     // Never a figure (1.5万, 1、2月, 一、二月): a digit or a numeral after the marker leaves it as typed.
     if (end < n && (rt::is_ascii_digit(q[end]) || (han && han_digit(q[end])))) return 0;
-    bool starts = item_start(q, i), goes_on = number == list.next && number > 1 && i && (closed || blank(q[i - 1]));
+    bool starts = item_start(q, i), goes_on = number == list.next && number > 1 && i && (closed || rt::is_typed_blank(q[i - 1]));
     if (!((number == 1 && starts) || (number == list.next && number > 1 && (starts || goes_on)))) return 0;
     list.next = number + 1;
     return past_blanks(end);
@@ -492,14 +490,14 @@ bool may_hold_markdown(u32view q) {
 std::vector<std::pair<size_t, size_t>> cells_of(u32view q, size_t from, size_t to) {
     std::vector<std::pair<size_t, size_t>> cells;
     size_t i = from;
-    while (i < to && blank(q[i])) ++i;
+    while (i < to && rt::is_typed_blank(q[i])) ++i;
     if (i < to && q[i] == U'|') ++i;
     while (i < to) {
         size_t end = i;
         while (end < to && q[end] != U'|') ++end;
         size_t s = i, e = end;
-        while (s < e && blank(q[s])) ++s;
-        while (e > s && blank(q[e - 1])) --e;
+        while (s < e && rt::is_typed_blank(q[s])) ++s;
+        while (e > s && rt::is_typed_blank(q[e - 1])) --e;
         if (end < to || s < e) cells.emplace_back(s, e);
         i = end < to ? end + 1 : end;
     }
@@ -512,7 +510,7 @@ bool rule_line(u32view q, const std::vector<std::pair<size_t, size_t>>& cells) {
     for (auto [s, e] : cells) {
         if (s == e) return false;
         for (size_t k = s; k < e; ++k)
-            if (q[k] != U'-' && q[k] != U':' && q[k] != U'：' && !blank(q[k])) return false;
+            if (q[k] != U'-' && q[k] != U':' && q[k] != U'：' && !rt::is_typed_blank(q[k])) return false;
     }
     return true;
 }
@@ -554,12 +552,12 @@ Traced unmark(u32view q, bool& marked) {
         if (c == U'#' && line_start(q, i)) {
             size_t end = i;
             while (end < n && q[end] == U'#') ++end;
-            if (end - i <= 6 && end < n && blank(q[end])) {
-                while (end < n && blank(q[end])) ++end;
+            if (end - i <= 6 && end < n && rt::is_typed_blank(q[end])) {
+                while (end < n && rt::is_typed_blank(q[end])) ++end;
                 // A heading that only names the topic of what follows (### 广告, ## 库存, # 问题)
                 // titles it: the lines under it say what is asked.
                 size_t stop = line_end(end), last = stop;
-                while (last > end && blank(q[last - 1])) --last;
+                while (last > end && rt::is_typed_blank(q[last - 1])) --last;
                 u32view title = q.substr(end, last - end);
                 if (stop < n && std::find(std::begin(kHeadingTopics), std::end(kHeadingTopics), title) != std::end(kHeadingTopics))
                     end = stop;
@@ -575,7 +573,7 @@ Traced unmark(u32view q, bool& marked) {
             size_t j = i;
             while (j < n) {
                 size_t k = j;
-                while (k < n && blank(q[k])) ++k;
+                while (k < n && rt::is_typed_blank(q[k])) ++k;
                 if (k >= n || q[k] != U'|') break;
                 size_t e = line_end(k);
                 rows.push_back(cells_of(q, k, e));
@@ -712,7 +710,7 @@ size_t word_of(u32view text, size_t i, std::initializer_list<u32view> words) {
 }
 
 bool ends_clause(u32view text, size_t i) {
-    while (i < text.size() && blank(text[i])) ++i;
+    while (i < text.size() && rt::is_typed_blank(text[i])) ++i;
     return i == text.size() || u32view(U"，,。.！!？?；;~～…\n").find(text[i]) != u32view::npos;
 }
 
@@ -733,7 +731,7 @@ const std::initializer_list<u32view> kAudienceTails = {U"的人", U"的同事", 
 
 Audience audience_clause(u32view text, size_t i) {
     // The audience waiting, as a clause of its own: 团队要看, 销售那边等着要.
-    if (i == 0 || ends_clause(text, i - 1) || blank(text[i - 1])) {
+    if (i == 0 || ends_clause(text, i - 1) || rt::is_typed_blank(text[i - 1])) {
         size_t who = word_of(text, i, kAudienceNouns);
         if (who) {
             size_t k = i + who;
@@ -835,11 +833,11 @@ size_t salutation_at(u32view text, size_t i) {
             return j + 2 - i;
         if (text[j] == U'：' || text[j] == U':') {
             size_t k = j + 1;
-            while (k < text.size() && blank(text[k])) ++k;
+            while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
             size_t hello = word_of(text, k, {U"您好", U"你好", U"大家好", U"早上好", U"下午好", U"晚上好"});
             return hello ? k + hello - i : 0;
         }
-        if (!ideograph(text[j]) && !blank(text[j])) return 0;
+        if (!rt::is_ideograph(text[j]) && !rt::is_typed_blank(text[j])) return 0;
     }
     return 0;
 }
@@ -911,7 +909,7 @@ Audience role_clause(u32view text, size_t i) {
     if (!head) head = word_of(text, i, kAssistantHeads);
     if (!head) return {};
     size_t j = i + head;
-    while (j < text.size() && blank(text[j])) ++j;
+    while (j < text.size() && rt::is_typed_blank(text[j])) ++j;
     j += word_of(text, j, kRoleCounts);
     // The role ends where a pause or the asker's 我 follows a trade.
     for (size_t k = j; k < text.size() && k <= j + 10 && !framing_pause(text[k]); ++k) {
@@ -1005,7 +1003,7 @@ Audience purpose_clause(u32view text, size_t i) {
     bool timed = false;
     for (; e < text.size() && !framing_pause(text[e]); ++e) {
         char32_t c = text[e];
-        if (e - j - act >= 10 || !ideograph(c)) return {};
+        if (e - j - act >= 10 || !rt::is_ideograph(c)) return {};
         if (size_t f = word_of(text, e, kPurposeFestivals)) {
             timed = true;
             e += f - 1;
@@ -1059,7 +1057,7 @@ Audience context_clause(u32view text, size_t i) {
     bool timed = when > 0;
     for (; e < text.size() && !framing_pause(text[e]); ++e) {
         char32_t c = text[e];
-        if (e - j - act >= 6 || !ideograph(c)) return {};
+        if (e - j - act >= 6 || !rt::is_ideograph(c)) return {};
         if (kPurposeTime.find(c) != u32view::npos) timed = true;
         else if (kPurposeContent.find(c) != u32view::npos) return {};
     }
@@ -1106,16 +1104,16 @@ const std::initializer_list<std::initializer_list<u32view>> kAssistantHeadsEn = 
 Audience english_role(u32view text, size_t i) {
     if (!(i == 0 || framing_pause(text[i - 1]))) return {};
     size_t end = longest_english_words(text, i, kAssistantHeadsEn);
-    if (!end || end >= text.size() || !blank(text[end])) return {};
+    if (!end || end >= text.size() || !rt::is_typed_blank(text[end])) return {};
     size_t head_end;
     const bool assistant = lower_word(text, i, head_end) != U"as";
     size_t j = end;
-    while (j < text.size() && blank(text[j])) ++j;
+    while (j < text.size() && rt::is_typed_blank(text[j])) ++j;
     u32 article = lower_word(text, j, end);
     if (article != U"a" && article != U"an" && article != U"the" && article != U"our" && article != U"my") return {};
     u32 kept;
     for (size_t words = 0, k = end; words < 5; ++words) {
-        while (k < text.size() && blank(text[k])) ++k;
+        while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
         size_t e;
         u32 w = lower_word(text, k, e);
         if (w.empty()) return {};
@@ -1125,14 +1123,14 @@ Audience english_role(u32view text, size_t i) {
             // What the role looks after (manager for Germany, lead of the UK market), up to the
             // comma or the asker: kept for its reader as where the rows are (in Germany).
             size_t scope = after;
-            while (scope < text.size() && blank(text[scope])) ++scope;
+            while (scope < text.size() && rt::is_typed_blank(text[scope])) ++scope;
             size_t scope_end;
             u32 by = lower_word(text, scope, scope_end);
             if (by == U"for" || by == U"in" || by == U"of" || by == U"at") {
                 size_t k2 = scope_end, last = scope_end;
                 bool asker = false;
                 for (size_t words2 = 0; words2 < 4; ++words2) {
-                    while (k2 < text.size() && blank(text[k2])) ++k2;
+                    while (k2 < text.size() && rt::is_typed_blank(text[k2])) ++k2;
                     size_t e2;
                     u32 w2 = lower_word(text, k2, e2);
                     asker = w2 == U"i" || w2 == U"we";
@@ -1205,8 +1203,8 @@ size_t english_words_at(u32view text, size_t i, std::initializer_list<u32view> w
     bool first = true;
     for (u32view w : words) {
         if (!first) {
-            if (k >= text.size() || !blank(text[k])) return 0;
-            while (k < text.size() && blank(text[k])) ++k;
+            if (k >= text.size() || !rt::is_typed_blank(text[k])) return 0;
+            while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
         }
         first = false;
         size_t e;
@@ -1222,7 +1220,7 @@ size_t longest_english_words(u32view text, size_t i, std::initializer_list<std::
 }
 bool apostrophe_at(u32view text, size_t k) { return k < text.size() && (text[k] == U'\'' || text[k] == U'’'); }
 size_t skip_blanks(u32view text, size_t k) {
-    while (k < text.size() && blank(text[k])) ++k;
+    while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
     return k;
 }
 // Past a colon or a comma that closes the frame, and the blanks and an opening quote after it.
@@ -1236,7 +1234,7 @@ size_t past_frame_mark(u32view text, size_t k, size_t& close) {
                       : open == U'《' ? U'》' : U'"';
         size_t c = text.find(want, m + 1);
         // The quoted original is the question: its quote closes a clause (…」，请给出对应数据 / …"?).
-        if (c != u32::npos && c > m + 1 && (c + 1 == text.size() || framing_pause(text[c + 1]) || blank(text[c + 1]))) {
+        if (c != u32::npos && c > m + 1 && (c + 1 == text.size() || framing_pause(text[c + 1]) || rt::is_typed_blank(text[c + 1]))) {
             close = c;
             return m + 1;
         }
@@ -1294,7 +1292,7 @@ Relay english_relay(u32view text, size_t i) {
     if (claim && past == end) return {};
     r.length = past - i;
     r.twin = U"the user wants";
-    if (past < text.size() && !blank(text[past])) r.twin += U' ';
+    if (past < text.size() && !rt::is_typed_blank(text[past])) r.twin += U' ';
     return r;
 }
 
@@ -1371,7 +1369,7 @@ bool may_hold_english_relay(u32view q) {
 // A question that may open with an English user story (As a …, Story: …).
 bool may_hold_english_story(u32view q) {
     for (size_t i = 0; i + 2 < q.size(); ++i) {
-        if ((q[i] == U'a' || q[i] == U'A') && (q[i + 1] == U's' || q[i + 1] == U'S') && blank(q[i + 2]) &&
+        if ((q[i] == U'a' || q[i] == U'A') && (q[i + 1] == U's' || q[i + 1] == U'S') && rt::is_typed_blank(q[i + 2]) &&
             (i == 0 || !latin(q[i - 1])))
             return true;
         if ((q[i] == U's' || q[i] == U'S') && q.compare(i + 1, 4, U"tory") == 0) return true;
@@ -1427,7 +1425,7 @@ const std::initializer_list<u32view> kSignatureEnglishTitles = {
     U"operations", U"head", U"director", U"intern", U"buyer", U"planner", U"of"};
 
 bool signature_gap(char32_t c) {
-    return blank(c) || u32view(U"，,。.！!；;~～…\n—-–:：").find(c) != u32view::npos;
+    return rt::is_typed_blank(c) || u32view(U"，,。.！!；;~～…\n—-–:：").find(c) != u32view::npos;
 }
 
 // The signature as content-free words to the end of text[s, e).
@@ -1437,19 +1435,19 @@ bool signature_words(u32view text, size_t s, size_t e) {
     bool in_word = false;
     for (size_t k = s; k < e;) {
         char32_t c = text[k];
-        bool sep = blank(c) || u32view(U"，,。！!、/|·•\n（）()").find(c) != u32view::npos;
+        bool sep = rt::is_typed_blank(c) || u32view(U"，,。！!、/|·•\n（）()").find(c) != u32view::npos;
         if (sep) {
             in_word = false;
             ++k;
             continue;
         }
         if (!in_word) ++words, in_word = true;
-        if (ideograph(c)) {
+        if (rt::is_ideograph(c)) {
             // A name whose surname is also a content character (周婷, 小周, 老周, 时磊): the word is the
             // name when its other characters are no content and no numeral (周一 is a day).
-            if (!in_word || k == s || !ideograph(text[k - 1])) {
+            if (!in_word || k == s || !rt::is_ideograph(text[k - 1])) {
                 size_t n = k;
-                while (n < e && ideograph(text[n])) ++n;
+                while (n < e && rt::is_ideograph(text[n])) ++n;
                 size_t first = (c == U'小' || c == U'老') ? k + 1 : k;
                 auto plain = [&](size_t a) {
                     return kSignatureContent.find(text[a]) == u32view::npos &&
@@ -1504,7 +1502,7 @@ Signature closing_signature(u32view text) {
                 lowered += text[k] < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(text[k]))) : text[k];
             word = word_of(lowered, 0, kEnglishSignOffs);
             if (word && i + word < text.size() && latin(text[i + word])) word = 0;
-        } else if (ideograph(text[i])) {
+        } else if (rt::is_ideograph(text[i])) {
             word = word_of(text, i, kSignOffs);
             if (word && starts_at(text, i, U"此致")) {
                 size_t k = i + word;
@@ -1515,13 +1513,13 @@ Signature closing_signature(u32view text) {
         if (!word) continue;
         // The sign-off ends the request's last clause: what comes before it is the request.
         size_t before = i;
-        while (before > 0 && blank(text[before - 1])) --before;
+        while (before > 0 && rt::is_typed_blank(text[before - 1])) --before;
         if (before == 0 || (english && !framing_pause(text[before - 1]) && before == i)) continue;
         size_t s = i + word;
         bool gap = false;
         while (s < e && signature_gap(text[s])) {
             // English needs a mark or a line between (Thanks, Chen / Thanks\nChen): Thanks Chen thanks him.
-            gap |= !english || !blank(text[s]);
+            gap |= !english || !rt::is_typed_blank(text[s]);
             ++s;
         }
         // An English sign-off is politeness (Best, / Best regards,): read as 谢谢, never as best
@@ -1658,7 +1656,7 @@ Heading heading_at(u32view text, size_t i) {
         while (e < text.size() && e - i <= 40 && text[e] != close && !line_break(text[e])) ++e;
         if (e >= text.size() || text[e] != close || e == i + 1) return h;
         bool han = false;
-        for (size_t k = i + 1; k < e; ++k) han = han || ideograph(text[k]);
+        for (size_t k = i + 1; k < e; ++k) han = han || rt::is_ideograph(text[k]);
         if (!han) return h;  // #3, #US: a code, not a title
         h.open = 1;
         h.close_at = e;
@@ -1681,12 +1679,12 @@ Heading heading_at(u32view text, size_t i) {
                 break;
             }
     if (k == i) return h;
-    while (k < text.size() && blank(text[k])) ++k;
+    while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
     if (k >= text.size() || (text[k] != U':' && text[k] != U'：')) return h;
     ++k;
-    while (k < text.size() && blank(text[k])) ++k;
+    while (k < text.size() && rt::is_typed_blank(text[k])) ++k;
     size_t e = k;
-    while (e < text.size() && !blank(text[e]) && !line_break(text[e]) &&
+    while (e < text.size() && !rt::is_typed_blank(text[e]) && !line_break(text[e]) &&
            u32view(U"，,。；;！!？?").find(text[e]) == u32view::npos)
         ++e;
     if (e == k) return h;
@@ -1708,7 +1706,7 @@ WritingReading read_writing(u32view question) {
     WritingReading out;
     out.typed = u32(question);
     // Only ideographs, kana and German words are read here: a question without one is as typed.
-    if (std::none_of(question.begin(), question.end(), ideograph) && !may_hold_foreign_words(question) &&
+    if (std::none_of(question.begin(), question.end(), rt::is_ideograph) && !may_hold_foreign_words(question) &&
         std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
         !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length &&
         !may_hold_english_relay(question) && !may_hold_english_heading(question)) {
@@ -1755,7 +1753,7 @@ WritingReading read_writing(u32view question) {
         if (!inside) {
             if (size_t end = list_mark(folded, i, list)) {
                 // A pause in the marker's place; blanks before it and a pause already there need none.
-                while (!read.text.empty() && blank(read.text.back())) {
+                while (!read.text.empty() && rt::is_typed_blank(read.text.back())) {
                     read.text.pop_back();
                     read.at.pop_back();
                 }
@@ -1770,7 +1768,7 @@ WritingReading read_writing(u32view question) {
             while (end < folded.size() && ascii_letter(folded[end])) ++end;
             u32view spelt = u32view(folded).substr(i, end - i);
             char32_t prev = before_blanks(folded, i), next = after_blanks(folded, end);
-            bool among = (end == folded.size() || !ascii_word(folded[end])) && (ideograph(prev) || ideograph(next)) &&
+            bool among = (end == folded.size() || !ascii_word(folded[end])) && (rt::is_ideograph(prev) || rt::is_ideograph(next)) &&
                          !ascii_word(prev) && !ascii_word(next);
             const Pinyin* hit = nullptr;
             if (among && !(next && kCodeAfter.find(next) != u32::npos))
@@ -1783,9 +1781,9 @@ WritingReading read_writing(u32view question) {
                 continue;
             }
         }
-        if (!inside && blank(c) && !read.text.empty() && ideograph(read.text.back())) {
+        if (!inside && rt::is_typed_blank(c) && !read.text.empty() && rt::is_ideograph(read.text.back())) {
             size_t end = i;
-            while (end < folded.size() && blank(folded[end])) ++end;
+            while (end < folded.size() && rt::is_typed_blank(folded[end])) ++end;
             u32view left = han_before(folded, i), right = han_from(folded, end);
             // A single character after a Latin word is a bare keyword of a request (销量 by 月 近90天).
             bool after_latin = !left.empty() && ascii_word(before_blanks(folded, i - left.size()));
@@ -1844,7 +1842,7 @@ WritingReading read_writing(u32view question) {
             word = ForeignWord{1, U"，"};
             relay_close = 0;
         }
-        if (!word && (i == 0 || framing_pause(text[i - 1])) && (latin(text[i]) || ideograph(text[i])))
+        if (!word && (i == 0 || framing_pause(text[i - 1])) && (latin(text[i]) || rt::is_ideograph(text[i])))
             if (Relay r = latin(text[i]) ? english_relay(text, i) : chinese_relay(text, i); r.length) {
                 word = ForeignWord{r.length, std::move(r.twin)};
                 relay_close = r.close;
@@ -1864,14 +1862,14 @@ WritingReading read_writing(u32view question) {
             if (Audience a = purpose_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && u32view(U"aAyYpPiIbBtT").find(text[i]) != u32view::npos)
             if (Audience a = english_role(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
-        if (!word && ideograph(text[i]) && (i == 0 || framing_pause(text[i - 1])))
+        if (!word && rt::is_ideograph(text[i]) && (i == 0 || framing_pause(text[i - 1])))
             if (Audience a = context_clause(text, i); a.length) word = ForeignWord{a.length, std::move(a.twin)};
         if (!word && (text[i] == U'按' || text[i] == U'照' || text[i] == U'应' || text[i] == U'根')) {
             if (size_t n = as_before_at(text, i)) word = ForeignWord{n, U"照旧"};
             else if (size_t m = as_asked_at(text, i)) word = ForeignWord{m, U"应要求"};
         }
         if (!word && (text[i] == U'明' || text[i] == U'后' || text[i] == U'今' || text[i] == U'下' || text[i] == U'周') &&
-            (i == 0 || !ideograph(text[i - 1]) || u32view(U"上下本这").find(text[i - 1]) == u32view::npos))
+            (i == 0 || !rt::is_ideograph(text[i - 1]) || u32view(U"上下本这").find(text[i - 1]) == u32view::npos))
             if (size_t n = meeting_day_at(text, i)) word = ForeignWord{n, U"届时"};
         if (!word && saluted)
             if (size_t n = salutation_at(text, i)) word = ForeignWord{n, U"您好"};
@@ -1930,7 +1928,7 @@ u32 quoted_as_typed(u32view text, const WritingReading& reading) {
             u32view typed = u32view(reading.typed).substr(reading.typed_at[first],
                                                           reading.typed_at[last] - reading.typed_at[first]);
             // A blank read as none after the stretch is no part of it.
-            while (!typed.empty() && blank(typed.back()) && !blank(said.back())) typed.remove_suffix(1);
+            while (!typed.empty() && rt::is_typed_blank(typed.back()) && !rt::is_typed_blank(said.back())) typed.remove_suffix(1);
             out += typed;
         }
         from = close;
