@@ -20,6 +20,7 @@
 #include "components/text_ownership.hpp"
 #include "scope/currency.hpp"
 #include "text/english_countries.hpp"
+#include "text/grammar.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 
@@ -907,7 +908,10 @@ bool word_named_values(py::handle contract, py::handle execution, py::handle tmp
                 for (const u32& n : nouns)
                     for (size_t k = qn.find(n); k != u32::npos; k = qn.find(n, k + 1))
                         if (std::find(ends.begin(), ends.end(), k + n.size()) == ends.end()) ends.push_back(k + n.size());
-                if (counted && held.size() > 1) group_by_field(contract, execution, tmpl, field, label);
+                // ... unless a total word joins them into one (露营灯的几个活动一共花了多少), as it does
+                // values named one by one (美国和德国两个国家一共).
+                if (counted && held.size() > 1 && !field_grammar().total_word->found_in(qn))
+                    group_by_field(contract, execution, tmpl, field, label);
                 else if (ends.size() <= 1) drop_grouping(contract, execution, tmpl, field);
                 py::object answer = rt::get(contract, "answer_contract");
                 py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
