@@ -50,6 +50,8 @@ CASES = [
     C("本月销售额一共多少，英国站有多少", "part"),
     C("上月总共出了多少单，TikTok有多少", "part"),
     C("上季度销量，其中美国和德国分别多少", "part"),
+    C("上月总订单量多少，英国多少", "part"),
+    C("上周毛利多少，Temu呢", "part"),
     C("orders last week, of which how many were TikTok", "part"),
     C("total gross profit this month and how much of it was Germany", "part"),
     # a share of the total has no field of its own

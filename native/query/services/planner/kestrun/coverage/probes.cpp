@@ -725,17 +725,20 @@ void Reader::total_and_part(const OwnerTable& t) {
         while (e < f.size() && valued(e)) ++e;
         return {i, e};
     };
-    auto figure_named = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (t.at(i) == Owner::metric) return true;
-        return false;
+    // The figure said last in [from, to), as written, or empty.
+    auto figure_in = [&](size_t from, size_t to) -> u32view {
+        size_t e = to;
+        while (e > from && t.at(e - 1) != Owner::metric) --e;
+        size_t s = e;
+        while (s > from && t.at(s - 1) == Owner::metric) --s;
+        return raw.substr(s, e - s);
     };
-    auto ask = [&](size_t s, size_t e, size_t vs, size_t ve) {
+    auto ask = [&](size_t s, size_t e, u32view figure, size_t vs, size_t ve) {
         u32view value = raw.substr(vs, ve - vs);
         add(s, e, kUnownedCode,
-            quote(raw.substr(s, e - s)) + "问的是前面那个总数里的一部分：问题既要总数，也要其中" + quote(value) +
-                "的部分，一次查询只给得出其中一个，按" + quote(value) + "筛选就只剩这一部分了：请确认是看总数（不加这个筛选），还是只看" +
-                quote(value) + "的部分（也可以改问按它所在的字段分组，逐个取值列出）");
+            quote(raw.substr(s, e - s)) + "问的是前面" + quote(figure) + "总数里的一部分：问题既要总数，也要其中" + quote(value) +
+                "的部分，一次查询只给得出其中一个，按" + quote(value) + "筛选就只剩这一部分了：请确认是看" + quote(figure) +
+                "的总数（不加这个筛选），还是只看" + quote(value) + "的部分（也可以改问按它所在的字段分组，逐个取值列出）");
     };
     for (const Marker& m : kMarkers)
         for (size_t at = f.find(m.word); at != u32view::npos; at = f.find(m.word, at + 1)) {
@@ -766,21 +769,35 @@ void Reader::total_and_part(const OwnerTable& t) {
             if (!figure || (m.after_pause && !paused)) continue;
             auto [vs, ve] = value_at(end);
             if (ve == 0) continue;
-            ask(at, ve, vs, ve);
+            ask(at, ve, figure_in(0, b), vs, ve);
             return;
         }
-    // 一共卖了多少，美国有多少: a total asked, then a clause that opens with a value.
-    if (!total_word.found_in(f)) return;
+    // 一共卖了多少，美国有多少; 上月总销量多少，美国多少: a total asked (by a total
+    // word, 总 on the figure, or 多少 after it), then a clause that opens with a
+    // value and asks after it (有多少, 呢, 占几成).
+    static const rt::Regex& asking = rt::make_kept<rt::Regex>(
+        R"re(多少|几|呢|占|比例|比重|份额|(?<![a-z])(?:how|what|share)(?![a-z]))re");
     size_t clause = 0;
-    for (size_t k = 0; k < f.size(); ++k) {
-        if (!pause(f[k])) continue;
-        bool whole = figure_named(clause, k) && total_word.found_in(f.substr(clause, k - clause));
-        for (size_t i = clause; i < k && whole; ++i) whole = !valued(i);
+    for (size_t k = 0; k <= f.size(); ++k) {
+        if (k < f.size() && !pause(f[k])) continue;
+        size_t from = clause;
         clause = k + 1;
-        if (!whole) continue;
+        if (k == f.size()) break;
+        u32view figure = figure_in(from, k);
+        if (figure.empty()) continue;
+        bool value = false, summed = false;
+        for (size_t i = from; i < k; ++i) {
+            value = value || valued(i);
+            summed = summed || (f[i] == U'总' && (t.at(i) == Owner::metric || t.at(i + 1) == Owner::metric));
+        }
+        u32view head = f.substr(from, k - from);
+        if (value || !(summed || total_word.found_in(head) || asking.found_in(head))) continue;
         auto [vs, ve] = value_at(k + 1);
         if (ve == 0) continue;
-        ask(vs, ve, vs, ve);
+        size_t next = ve;
+        while (next < f.size() && !pause(f[next])) ++next;
+        if (!asking.found_in(f.substr(ve, next - ve))) continue;
+        ask(vs, ve, figure, vs, ve);
         return;
     }
 }
