@@ -346,7 +346,6 @@ NEEDLESS_ASKS = {
 }
 WRONG_ANSWERS = {
     '美国仓还能卖几天': 'read as the warehouses of the US (the sample has one, 美西FBA仓: the same rows); the judge compares the filter, the writer filters the country',
-    '是不是降噪耳机的广告点击很贵？近7天降噪耳机三个活动的CPC': 'a count after a part of a value (降噪耳机三个活动) filters the three campaigns and totals them; the writer means a row each, as 两个品牌 after named values gives',
 }
 
 DAYS23 = FRESH_DAYS

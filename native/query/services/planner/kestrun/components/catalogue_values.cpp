@@ -13,11 +13,14 @@
 #include "components/component_filters.hpp"
 #include "components/enum_access.hpp"
 #include "components/filter_outcomes.hpp"
+#include "components/enum_resolution.hpp"
 #include "components/filter_polarity.hpp"
+#include "components/value_extraction.hpp"
 #include "components/platform_scope.hpp"
 #include "components/text_ownership.hpp"
 #include "scope/currency.hpp"
 #include "text/english_countries.hpp"
+#include "text/grammar.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 
@@ -426,6 +429,40 @@ void drop_grouping(py::handle contract, py::handle execution, py::handle tmpl, c
         labels.attr("remove")(rt::get(gone, "label_zh"));
 }
 
+// The grouping by a field filtered on several values, one row each, first
+// among the groupings; disclosed as such.
+void group_by_field(py::handle contract, py::handle execution, py::handle tmpl, const u32& field, py::handle label) {
+    py::str name = rt::from_u32(field);
+    py::object view = rt::get(contract, "model_view");
+    if (rt::is_dict(view))
+        view.attr("setdefault")("component_filter_disclosures_zh", py::list())
+            .attr("append")(py::str("原文说了个数，要分别查看，已按") + py::str(label) + py::str("逐值分组展示，不做合计。"));
+    for (py::handle d : get_or_list(tmpl, "dimensions"))
+        if (rt::is_dict(d) && rt::to_u32(rt::text_of(rt::get(d, "field"))) == field) return;
+    py::object dims = rt::get(tmpl, "dimensions");
+    if (!rt::is_list(dims)) {
+        dims = py::list();
+        tmpl[py::str("dimensions")] = dims;
+    }
+    py::dict dim;
+    dim["field"] = name;
+    dim["alias"] = name;
+    dims.attr("insert")(0, dim);
+    py::object described = rt::get(execution, "dimensions");
+    if (rt::is_list(described)) {
+        py::dict d;
+        d["field_name"] = name;
+        d["label_zh"] = label;
+        d["is_formula"] = py::bool_(false);
+        d["is_snapshot"] = py::bool_(false);
+        described.attr("insert")(0, d);
+    }
+    if (rt::is_dict(view)) {
+        py::object labels = view.attr("setdefault")("dimensions", py::list());
+        if (PySequence_Contains(labels.ptr(), label.ptr()) != 1) labels.attr("insert")(0, label);
+    }
+}
+
 // A warehouse named by its place (英国仓, 日本FBA仓, 英国的仓, 日本和德国仓):
 // a value of the own dataset written as a place and (FBA)仓 is read from the
 // place and 仓, with or without FBA, when no other value of the field has
@@ -752,28 +789,6 @@ const NounField kNounFields[] = {
     {U"ad_group_name", U"广告组"},
 };
 
-// The count said before the noun: -1 for none or a vague one (几个, 那些).
-int said_count(u32view words) {
-    static const u32view numerals = U"零一二三四五六七八九十";
-    for (size_t i = 0; i < words.size(); ++i) {
-        char32_t c = words[i];
-        if (rt::is_ascii_digit(c)) {
-            int n = 0;
-            while (i < words.size() && rt::is_ascii_digit(words[i])) n = n * 10 + int(words[i++] - U'0');
-            return n;
-        }
-        if (c == U'两' || c == U'俩') return 2;
-        if (size_t k = numerals.find(c); k != u32view::npos) {
-            if (k == 10) return i + 1 < words.size() && numerals.find(words[i + 1]) != u32view::npos &&
-                                        numerals.find(words[i + 1]) < 10
-                                    ? 10 + int(numerals.find(words[i + 1]))
-                                    : 10;
-            return int(k);
-        }
-    }
-    return -1;
-}
-
 bool word_named_values(py::handle contract, py::handle execution, py::handle tmpl, const Catalogue& catalogue,
                        const CatalogueAccess& access, const u32& own_alias, const u32& q,
                        const std::vector<ValueCandidate>& candidates, std::vector<PlacedCandidate>& out) {
@@ -828,8 +843,12 @@ bool word_named_values(py::handle contract, py::handle execution, py::handle tmp
                     }),
                     parts.end());
         if (parts.empty()) continue;
+        // A count or 各 between the word and the noun (降噪耳机三个活动, 露营灯的几个活动,
+        // 蓝牙耳机各个活动) asks for a row per value, as a count after values named one by
+        // one does (Aurora和北岸两个品牌); 相关的, 那些 and the noun alone name them as one.
         static const rt::Regex& between = rt::make_kept<rt::Regex>(
-            R"re(\s*(?:相关|有关|这款|那款)?\s*的?\s*(?:(?:这|那)\s*)?(?:(?:几|些|两|俩|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*个?|个)?\s*)re");
+            R"re(\s*(?:相关|有关|这款|那款)?\s*的?\s*(?:(?:这|那)\s*)?)re"
+            R"re((?:(?P<n>几|两|俩|[0-9]{1,2}|[一二三四五六七八九十]{1,3})\s*个?|(?P<each>各个?|每一?个)|些|个)?\s*)re");
         for (const auto& [part, held] : parts)
             for (size_t at = qn.find(part); at != u32::npos; at = qn.find(part, at + 1)) {
                 // The part stands as a word: not inside a value written whole (SP-露营灯-自动).
@@ -845,9 +864,27 @@ bool word_named_values(py::handle contract, py::handle execution, py::handle tmp
                         break;
                     }
                 if (!noun) continue;
-                int count = said_count(u32view(qn).substr(end, after - end));
-                if (count >= 0 && count != int(held.size())) continue;  // asked: which of them?
+                const bool counted = m && (!m->group("n").empty() || !m->group("each").empty());
+                const int count = m && !m->group("n").empty() ? count_number(m->group("n")) : 0;
                 const size_t stop = after + noun->size();
+                if (count > 0 && count != int(held.size())) {
+                    if (!own) continue;
+                    // Asked: which of them? The values the word picks out are offered.
+                    py::str label = field_label(access.field_rows, own_alias, field);
+                    std::string names;
+                    py::list offered;
+                    for (const py::object& v : held) {
+                        names += (names.empty() ? "「" : "、「") + rt::to_utf8(rt::text_of(v)) + "」";
+                        offered.append(v);
+                    }
+                    block_component_filter(contract, execution, enum_resolution::kValueUnmatched,
+                                           rt::from_utf8(miscounted_values(std::string(py::str(label)), held.size(),
+                                                                           "（" + names + "）", count,
+                                                                           "名称含「" + rt::u32to8(part) + "」的有")),
+                                           offered, label);
+                    for (size_t i = 0; i < candidates.size(); ++i) out[i].applied = true;
+                    return true;
+                }
                 if (!own) {
                     for (size_t i = 0; i < candidates.size(); ++i) {
                         u32 c = normalize_component_u32(candidates[i].text);
@@ -871,7 +908,11 @@ bool word_named_values(py::handle contract, py::handle execution, py::handle tmp
                 for (const u32& n : nouns)
                     for (size_t k = qn.find(n); k != u32::npos; k = qn.find(n, k + 1))
                         if (std::find(ends.begin(), ends.end(), k + n.size()) == ends.end()) ends.push_back(k + n.size());
-                if (ends.size() <= 1) drop_grouping(contract, execution, tmpl, field);
+                // ... unless a total word joins them into one (露营灯的几个活动一共花了多少), as it does
+                // values named one by one (美国和德国两个国家一共).
+                if (counted && held.size() > 1 && !field_grammar().total_word->found_in(qn))
+                    group_by_field(contract, execution, tmpl, field, label);
+                else if (ends.size() <= 1) drop_grouping(contract, execution, tmpl, field);
                 py::object answer = rt::get(contract, "answer_contract");
                 py::object notes = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
                 if (rt::is_list(notes)) {

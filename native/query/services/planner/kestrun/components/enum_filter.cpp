@@ -461,9 +461,7 @@ std::optional<py::object> Resolution::explicit_list() {
     // A count said with the list (A和B两个渠道) must be the number named.
     if (int said = count_after_values(q, listed); said > 0 && said != static_cast<int>(listed.size())) {
         for (const u32& l : listed) consume(l);
-        return block(kValueUnmatched,
-                     label8 + "列出了" + std::to_string(listed.size()) + "个取值“" + joined(listed) + "”，但说的是" +
-                         std::to_string(said) + "个；请确认要查的是哪几个" + label8 + "。",
+        return block(kValueUnmatched, miscounted_values(label8, listed.size(), "“" + joined(listed) + "”", said, "列出了"),
                      values);
     }
     py::list hits;

@@ -487,6 +487,8 @@ const Regex& listed_count() {
     return re;
 }
 
+}  // namespace
+
 // The number a count word says; 0 when it names none (几, 些).
 int count_number(u32view word) {
     if (word == U"两" || word == U"俩") return 2;
@@ -510,7 +512,11 @@ int count_number(u32view word) {
     return total + unit;
 }
 
-}  // namespace
+std::string miscounted_values(const std::string& label8, size_t found, const std::string& names, int said,
+                              const std::string& how) {
+    return label8 + how + std::to_string(found) + "个取值" + names + "，但说的是" + std::to_string(said) +
+           "个；请确认要查的是哪几个" + label8 + "。";
+}
 
 std::vector<u32> postfixed_labeled_list_values(u32view query, const std::vector<u32>& labels) {
     u32 normalized = question_nfkc(query);

@@ -50,6 +50,13 @@ std::vector<u32> labeled_list_values(u32view query, u32view first_value);
 // The count said right after the list's value written last (A和B两个渠道):
 // -1 when none is, 0 when it names no number (这几个).
 int count_after_values(u32view query, const std::vector<u32>& values);
+// The number a count word says (两, 3, 十二); 0 when it names none (几, 些).
+int count_number(u32view word);
+// A count said of values that are not that many (A和B三个渠道, 降噪耳机五个活动
+// when three hold the word) is asked: the same ask for a list and for a word
+// of the values' names. how: 列出了 / 名称含「…」的有.
+std::string miscounted_values(const std::string& label8, size_t found, const std::string& names, int said,
+                              const std::string& how);
 std::vector<std::vector<u32>> postfix_label_value_candidates(u32view query, const std::vector<u32>& labels);
 
 // The labelled value match a record extraction made, with the labels it

@@ -258,6 +258,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         own_plan_words(asked, owners, p, v, r.held, time_reader);
         r.unowned_findings(owners);
         r.steps_asked_apart(owners);
+        r.total_and_part(owners);
         if (generation)
             coverage_memos().keep(
                 {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,

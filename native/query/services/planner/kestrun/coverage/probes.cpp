@@ -690,6 +690,118 @@ void Reader::steps_asked_apart(const OwnerTable& t) {
     }
 }
 
+// A figure asked whole and then a part of it (上月销量，其中美国多少; 订单量
+// 多少？这里面TikTok的呢; 一共卖了多少，美国有多少; total sales, and how much
+// of it was the US): the question asks for the total and for the part. The
+// value after the part's word is the plan's filter by now, and the plan
+// would answer the part alone; one query holds no total beside it, so both
+// readings are offered. The part's word is one that points back at the
+// figure (其中, 这里面, of it), or one that may also mean "in" (里面, 当中)
+// after a pause; the whole is a figure said before it with no value of its
+// own, or one said with a total word (一共, 总共, total) in the clause before.
+void Reader::total_and_part(const OwnerTable& t) {
+    u32view f = t.folded();
+    if (p.metric_fields.empty() || f.size() < 4) return;
+    auto pause = [](char32_t c) { return u32view(U"，,；;。.？?！!、：:").find(c) != u32view::npos; };
+    auto valued = [&](size_t i) { return t.at(i) == Owner::value || t.at(i) == Owner::platform; };
+    struct Marker {
+        u32view word;
+        bool after_pause;  // the word may also mean "in": only as a clause's head
+    };
+    static const Marker kMarkers[] = {
+        {U"这其中", false}, {U"这之中", false}, {U"这里面", false}, {U"这里头", false}, {U"这当中", false},
+        {U"这中间", false}, {U"这些里面", false}, {U"其中", false},
+        {U"of which", false}, {U"of it", false}, {U"of that", false}, {U"of this", false}, {U"of them", false},
+        {U"of the total", false},
+        {U"里面", true}, {U"里头", true}, {U"当中", true}, {U"之中", true}, {U"中间", true},
+    };
+    static const rt::Regex& total_word = rt::make_kept<rt::Regex>(
+        R"re(一共|总共|合计|共计|总计|统共|拢共|加起来|总体|整体|总的|(?<![a-z])(?:total|overall|altogether|in all)(?![a-z]))re");
+    // The value run that starts a clause once its language is passed, as [start, end), or {0, 0}.
+    auto value_at = [&](size_t i) -> std::pair<size_t, size_t> {
+        while (i < f.size() && (rt::is_space(f[i]) || t.at(i) == Owner::language) && !pause(f[i])) ++i;
+        if (i >= f.size() || !valued(i)) return {0, 0};
+        size_t e = i;
+        while (e < f.size() && valued(e)) ++e;
+        return {i, e};
+    };
+    // The figure said last in [from, to), as written, or empty.
+    auto figure_in = [&](size_t from, size_t to) -> u32view {
+        size_t e = to;
+        while (e > from && t.at(e - 1) != Owner::metric) --e;
+        size_t s = e;
+        while (s > from && t.at(s - 1) == Owner::metric) --s;
+        return raw.substr(s, e - s);
+    };
+    auto ask = [&](size_t s, size_t e, u32view figure, size_t vs, size_t ve) {
+        u32view value = raw.substr(vs, ve - vs);
+        add(s, e, kUnownedCode,
+            quote(raw.substr(s, e - s)) + "问的是前面" + quote(figure) + "总数里的一部分：问题既要总数，也要其中" + quote(value) +
+                "的部分，一次查询只给得出其中一个，按" + quote(value) + "筛选就只剩这一部分了：请确认是看" + quote(figure) +
+                "的总数（不加这个筛选），还是只看" + quote(value) + "的部分（也可以改问按它所在的字段分组，逐个取值列出）");
+    };
+    for (const Marker& m : kMarkers)
+        for (size_t at = f.find(m.word); at != u32view::npos; at = f.find(m.word, at + 1)) {
+            size_t end = at + m.word.size();
+            bool language = true;
+            // The word is the part's own reading: language, or read by no one yet (这 of 这里面).
+            for (size_t i = at; i < end && language; ++i)
+                language = rt::is_space(f[i]) || t.at(i) == Owner::language || t.at(i) == Owner::none;
+            if (!language) continue;
+            bool english = m.word[0] < 0x80;
+            if (english && ((at > 0 && rt::is_ascii_alnum(f[at - 1])) || (end < f.size() && rt::is_ascii_alnum(f[end]))))
+                continue;
+            // Back to the figure over language, the window and pauses, with no value between.
+            size_t b = at;
+            bool paused = false, figure = false;
+            while (b > 0) {
+                char32_t c = f[b - 1];
+                Owner o = t.at(b - 1);
+                if (o == Owner::metric) {
+                    figure = true;
+                    break;
+                }
+                if (pause(c)) paused = true;
+                else if (!rt::is_space(c) && o != Owner::language && o != Owner::window && o != Owner::comparison)
+                    break;
+                --b;
+            }
+            if (!figure || (m.after_pause && !paused)) continue;
+            auto [vs, ve] = value_at(end);
+            if (ve == 0) continue;
+            ask(at, ve, figure_in(0, b), vs, ve);
+            return;
+        }
+    // 一共卖了多少，美国有多少; 上月总销量多少，美国多少: a total asked (by a total
+    // word, 总 on the figure, or 多少 after it), then a clause that opens with a
+    // value and asks after it (有多少, 呢, 占几成).
+    static const rt::Regex& asking = rt::make_kept<rt::Regex>(
+        R"re(多少|几|呢|占|比例|比重|份额|(?<![a-z])(?:how|what|share)(?![a-z]))re");
+    size_t clause = 0;
+    for (size_t k = 0; k <= f.size(); ++k) {
+        if (k < f.size() && !pause(f[k])) continue;
+        size_t from = clause;
+        clause = k + 1;
+        if (k == f.size()) break;
+        u32view figure = figure_in(from, k);
+        if (figure.empty()) continue;
+        bool value = false, summed = false;
+        for (size_t i = from; i < k; ++i) {
+            value = value || valued(i);
+            summed = summed || (f[i] == U'总' && (t.at(i) == Owner::metric || t.at(i + 1) == Owner::metric));
+        }
+        u32view head = f.substr(from, k - from);
+        if (value || !(summed || total_word.found_in(head) || asking.found_in(head))) continue;
+        auto [vs, ve] = value_at(k + 1);
+        if (ve == 0) continue;
+        size_t next = ve;
+        while (next < f.size() && !pause(f[next])) ++next;
+        if (!asking.found_in(f.substr(ve, next - ve))) continue;
+        ask(vs, ve, figure, vs, ve);
+        return;
+    }
+}
+
 // The characters read as language on either side of an unread stretch that a
 // slipped value may take in.
 constexpr size_t kBesideMost = 2;

@@ -242,6 +242,7 @@ struct Reader {
     // names its field, so a dataset that holds it may answer instead.
     void unowned_findings(const OwnerTable& t);
     void steps_asked_apart(const OwnerTable& t);
+    void total_and_part(const OwnerTable& t);
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
 
