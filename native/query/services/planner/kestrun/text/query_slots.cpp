@@ -159,6 +159,9 @@ std::optional<SlotAt> slot_at(u32view f, size_t i) {
         }
         size_t closed = i + label.size();
         while (closed < f.size() && is_quote(f[closed])) ++closed;
+        while (closed < f.size() && rt::is_space(f[closed]) && closed + 1 < f.size() &&
+               (rt::is_space(f[closed + 1]) || f[closed + 1] == U'=' || f[closed + 1] == U':'))
+            ++closed;  // metric = 销量
         bool keyed = closed < f.size() && slot_sep(f[closed]);
         if (j < f.size() && (slot_sep(f[j]) || (chinese && f[j] == U'为'))) ++j;
         else if (!(j > blanks && j < f.size() && blank_parts(label) && !slot_break(f[j]))) continue;
@@ -483,7 +486,16 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
                 continue;
             }
         }
-        while (e < ends[k] && !rt::is_space(f[e]) && !(slot_break(f[e]) && f[e] != U'、' && f[e] != U'/')) ++e;
+        while (e < ends[k] && !rt::is_space(f[e]) && !(slot_break(f[e]) && f[e] != U'、' && f[e] != U'/')) {
+            ++e;
+            // brand=北岸,星遥: a comma goes on with the values, up to a stretch that is a key of its own.
+            if (slots[k].slot == Slot::field_key && e + 1 < ends[k] && (f[e] == U',' || f[e] == U'，') &&
+                !rt::is_space(f[e + 1]) && !slot_break(f[e + 1]) && !is_quote(f[e + 1])) {
+                size_t n = e + 1;
+                while (n < ends[k] && !rt::is_space(f[n]) && !slot_break(f[n]) && !slot_sep(f[n])) ++n;
+                if (n >= ends[k] || !slot_sep(f[n])) ++e;
+            }
+        }
         // A pivot area's value run into the words after it (行:月份值:毛利求和上季度) ends where
         // the longest name it opens with ends.
         if (slots[k].slot != Slot::filter && slots[k].slot != Slot::field_key && e - slots[k].value > 1 && !names.name_of(raw.substr(slots[k].value, e - slots[k].value))) {
