@@ -69,6 +69,7 @@ CASES = [
     C("小仙女想看上周各平台销售额", SWEET, IO, b("platform_name", "price"), win="上周"),
     C("亲爱哒，上周英国的订单量给我看看呗", SWEET, IO, t("orders", UK), win="上周"),
     C("上周的毛利可以给宝宝看看嘛", SWEET, IO, t("gross_profit"), win="上周"),
+    C("亲，能告诉人家上个月德国的销售额嘛", SWEET, IO, t("price", DE), win="上月"),
     C("上周销量多少呢宝~", SWEET, IO, t("order_qty"), win="上周"),
     C("拜托了宝，各仓可售库存看一眼呗", SWEET, "V", s("available_qty", "warehouse_name"), win=NOW),
     C("上周各品牌销量呗~谢谢宝宝", SWEET, IO, b("brand_name", "order_qty"), win="上周"),

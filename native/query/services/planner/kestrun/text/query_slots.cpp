@@ -446,20 +446,35 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
     auto opens_after = [&](size_t i, bool word) {
         return slot_break(f[i]) || (word && (rt::is_space(f[i]) || f[i] == U'：' || f[i] == U':'));
     };
+    // A key=value form may open with a field's key (country=德国 metric=广告费): the first
+    // label then opens after the blank that ends the key's one-word value.
+    std::optional<SlotAt> lead;
     std::optional<SlotAt> first;
     for (size_t i = 0; i < f.size() && !first; ++i) {
         first = slot_at(f, i);
         if (!first || !i) continue;
-        if (opens_after(i - 1, first->word || first->keyed)) first->start = i - 1;
-        else if (!first->tight) first.reset();
+        if (opens_after(i - 1, first->word)) {
+            first->start = i - 1;
+        } else if (first->keyed && rt::is_space(f[i - 1])) {
+            auto k = key_at(raw, f, 0, names);
+            size_t e = k ? k->value : 0;
+            while (e < i && !rt::is_space(f[e]) && !slot_break(f[e])) ++e;
+            size_t b = e;
+            while (b < i && rt::is_space(f[b])) ++b;
+            if (k && k->slot == Slot::field_key && e > k->value && b == i) {
+                lead = k;
+                first->start = e;
+            } else if (!first->tight) {
+                first.reset();
+            }
+        } else if (!first->tight) {
+            first.reset();
+        }
     }
     if (!first) return std::nullopt;
-    // A key=value form may open with a field's key (country=德国 metric=广告费).
-    if (first->keyed && first->start > 0) {
-        auto k = key_at(raw, f, 0, names);
-        if (k && k->slot == Slot::field_key) first = k;
-    }
-    std::vector<SlotAt> slots{*first};
+    std::vector<SlotAt> slots;
+    if (lead) slots.push_back(*lead);
+    slots.push_back(*first);
     bool keyed = first->keyed;  // a key=value form: a key that is no label may open a slot
     for (size_t i = first->value; i + 1 < f.size(); ++i) {
         auto s = slot_at(f, i + 1);
