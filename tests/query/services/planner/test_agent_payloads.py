@@ -59,6 +59,7 @@ CASES = [
     C("metric=销量 filter=品牌:南风 time=近7天", LOAD),
     C("metric=销量 filter=国家:北岸 time=近7天", LOAD),
     C("metric=销量 country=北岸 time=上周", LOAD),
+    C('{"metric": "销量", "filter": {"品牌": "美国"}, "time": "上周"}', LOAD),
     C("metric=销量 brand=北岸,南风 time=上周", LOAD),
     C("metric=好评数 dimension=品牌 time=上周", LOAD),
 
