@@ -94,6 +94,10 @@ const Slot kSlots[] = {
     {"carrying", "拉动增长|带动增长|拉增长|带增长|撑起增长|贡献增长|撑起来|扛起来|拉后腿|扯后腿|扛大旗|挑大梁|唱主角|撑场面|撑场子"
                  "|扛把子|掉队|掉链子|冒尖|冒头|出彩|发力|拖累大盘|拖累|扛业绩|撑业绩|挑大头|占大头|扛大头|出力|贡献大|贡献多|扛住|顶住"
                  "|拉胯|拉垮|带飞|躺赢|划水|摸鱼|扛事|顶事|撑住"},
+    // ---- the cutesy register: the terms of endearment a writer calls the other side or
+    // themself by (亲, 宝宝, 小可爱, 人家, 本宝宝); 宝贝 alone is a listing, so only 宝贝儿 is one
+    {"endearment", "本宝宝|本宝|宝宝们|宝宝|宝子们|宝子|宝贝儿|宝儿|宝|亲爱哒|亲爱滴|亲爱的|亲爱|亲亲|亲们|亲|小可爱们|小可爱"
+                   "|小仙女们|小仙女|仙女们|仙女|姐妹们|姐妹|集美们|集美|家人们|老铁们|老铁|人家"},
 };
 
 
@@ -665,6 +669,24 @@ const ClassPattern kClasses[] = {
     // ---- the head of a report line to fill in (填空：, 帮我填个空, 请填写数字): the blanks are the figures asked
     {R"re((?:请|麻烦|帮忙|帮我|帮)?\s*(?:填(?:个|一个|一下)?空(?:题)?|填(?:写|好|一下)?(?:数字|数据|数值|数)?)(?=\s*[：:，,]|\s*$))re",
      A, "请麻帮填"},
+    // ---- the cutesy register (宝宝想看近7天的点击量~, 给宝宝看看嘛, 上周销量多少鸭宝~): a term of
+    // endearment opening a clause before a pause, a request or the asker (宝宝想看, 宝宝我要, 亲给我),
+    // as the one shown the figures (给宝宝看看, 帮人家查下), or closing a clause after a particle,
+    // a pause or thanks (拜托了宝, 谢谢宝宝); a sentence-final particle in its cute spelling
+    // (鸭 for 呀, 吖, 捏, 咩) after how much or a particle. Before any other word the term stays
+    // content (宝宝辅食, 亲子装).
+    {R"re((?:^|(?<=[，,、!！~～\s。.；;]))(?:{endearment})(?=[哒滴的呀啊哦嘛呢]*\s*(?:[,，、!！~～。.]|$)|想|要|需要|求|请|帮|麻烦|来|能|可以|也想|就想|好想|只想|我|给))re",
+     A, "本宝亲小仙姐集家老人"},
+    {R"re((?:要|需要|得|准备|好|想)?(?:{handing}|帮|替|陪)(?:{endearment})(?:{showing})?(?:{showing})?)re"
+     R"re((?=查|瞅|瞧|说|讲|算|整|列|报|找|捞|弄|搞|[^\p{Han}]|$|[嘛呗呀啊哦吧啦哈呢哒鸭吖捏]))re",
+     A, "要需得准好想发拿交报汇提转递让供给帮替陪"},
+    {R"re((?:告诉|告知)(?:{endearment})(?![子洁贝]))re", A, "告"},
+    {R"re((?<=[呀啊哦嘛呢吧啦呗哈哒鸭捏咩吖哇哟呦~～,，!！\s。.了]|谢谢|多谢|感谢|爱你|拜托|求求|麻烦|辛苦))re"
+     R"re((?:{endearment})(?=\s*(?:[~～!！。.,，?？…]|$)))re",
+     A, "本宝亲小仙姐集家老人"},
+    {R"re((?<=多少|几|吗|么|呢|了|啦|的|哦|嘛|呀|啊|吧|啥|没|样|呗|哈|好|行|看|下|个))re"
+     R"re((?:鸭|吖|捏|咩|滴|哒|呐|噻|撒|嘞|哇|哟|呦|惹)+(?=\s*(?:[~～!！。.,，?？…]|$|(?:{endearment})\s*(?:[~～!！。.,，?？…]|$))))re",
+     A, "鸭吖捏咩滴哒呐噻撒嘞哇哟呦惹"},
 };
 
 }  // namespace

@@ -21,7 +21,10 @@ using rt::u32view;
 // each slot is a clause, its label owned and its values written as the
 // wording the readers understand. A slot whose label is not known, or a
 // value not read, stays as typed, so that it is asked.
-enum class Slot { metric, dimension, time, filter, slice, sort, limit, currency, exclude, dataset };
+// A key the form does not know (having=…, "query": …) is a slot of its own, read as
+// nothing, so that its value is no part of the slot before it; a field of the
+// catalogue as a key (country=德国, "品牌": "北岸") is a filter on that field.
+enum class Slot { metric, dimension, time, filter, slice, sort, limit, currency, exclude, dataset, field_key, unknown };
 
 const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
     static const std::vector<std::pair<u32, Slot>>& labels =
@@ -41,7 +44,7 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
             put(Slot::time, {"时间", "时间范围", "日期范围", "统计时间", "时间段", "周期", "统计周期", "期间", "time",
                              "period", "date range", "date_range", "time range", "time_range", "timeframe",
                              "range", "window", "時間", "区间", "时间区间", "统计区间", "日期区间", "时间窗口",
-                             "统计日期", "日期"});
+                             "统计日期", "日期", "date", "dates", "daterange", "timerange"});
             put(Slot::slice, {"切片", "切片条件"});
             put(Slot::filter, {"筛选", "过滤", "条件", "筛选条件", "过滤条件", "范围", "筛", "限定", "圈定",
                                "只取", "筛选范围", "filter", "filters", "where",
@@ -49,7 +52,9 @@ const std::vector<std::pair<u32, Slot>>& slot_labels() {  // longest first
             put(Slot::sort, {"排序", "排序方式", "排序规则", "顺序", "sort", "sort by", "sort_by", "order",
                              "order by", "order_by", "ordering"});
             put(Slot::limit, {"条数", "行数", "返回条数", "显示条数", "取前", "前几", "限制", "limit", "top", "rows",
-                              "top n", "top_n", "條數"});
+                              "top n", "top_n", "條數", "topn", "top_k", "topk"});
+            // A direction as the key, the figure as its value (desc=销售额, "asc": "ACOS").
+            put(Slot::sort, {"desc", "asc", "descending", "ascending", "降序", "升序", "倒序"});
             put(Slot::currency, {"币种", "货币", "币别", "currency", "幣種"});
             put(Slot::exclude, {"排除", "剔除", "不含", "不包括", "除外", "去掉", "筛掉", "过滤掉", "exclude", "excluding",
                                 "except"});
@@ -80,6 +85,12 @@ struct SlotAt {
     // A pivot area's label run into its separator (行:, 值=, 行放), which opens a slot
     // after any word (上季度行:月份值:毛利, as the door reads 上季度 行:月份 值:毛利).
     bool tight = false;
+    // The label touches its separator (metric=销量, time: 上周, "dim": …), as a
+    // key=value or YAML form writes it: such a slot also opens after a blank.
+    bool keyed = false;
+    // A direction the label itself gives (desc=销售额): 1 from high to low, 2 from low to high.
+    int order = 0;
+    size_t key = 0, key_end = 0;  // a field key's name
 };
 
 // The labels of a pivot table's areas, which may open after a blank or a
@@ -146,12 +157,62 @@ std::optional<SlotAt> slot_at(u32view f, size_t i) {
             if (j >= f.size() || slot_break(f[j])) continue;
             return SlotAt{slot, start, j, true, tight};
         }
+        size_t closed = i + label.size();
+        while (closed < f.size() && is_quote(f[closed])) ++closed;
+        while (closed < f.size() && rt::is_space(f[closed]) && closed + 1 < f.size() &&
+               (rt::is_space(f[closed + 1]) || f[closed + 1] == U'=' || f[closed + 1] == U':'))
+            ++closed;  // metric = 销量
+        bool keyed = closed < f.size() && slot_sep(f[closed]);
         if (j < f.size() && (slot_sep(f[j]) || (chinese && f[j] == U'为'))) ++j;
         else if (!(j > blanks && j < f.size() && blank_parts(label) && !slot_break(f[j]))) continue;
         while (j < f.size() && slot_pad(f[j])) ++j;
-        return SlotAt{slot, start, j};
+        SlotAt at{slot, start, j};
+        at.keyed = keyed;
+        if (slot == Slot::sort) {
+            static const std::vector<u32>& down = rt::make_kept<std::vector<u32>>(
+                coverage_words::u32s({"desc", "descending", "降序", "倒序"}));
+            static const std::vector<u32>& up =
+                rt::make_kept<std::vector<u32>>(coverage_words::u32s({"asc", "ascending", "升序"}));
+            if (std::find(down.begin(), down.end(), label) != down.end()) at.order = 1;
+            else if (std::find(up.begin(), up.end(), label) != up.end()) at.order = 2;
+        }
+        return at;
     }
     return std::nullopt;
+}
+
+// A key that is no label of the form, touching its separator (country=德国,
+// "品牌": "北岸", having=…): a field of the catalogue is a filter on it, whose
+// value is one word (a quoted one up to its closing quote); any other key
+// written as an identifier (having=, query:) or before = is unknown.
+std::optional<SlotAt> key_at(u32view raw, u32view f, size_t i, ColumnNames& names) {
+    size_t start = i;
+    while (i < f.size() && slot_pad(f[i])) ++i;
+    size_t e = i;
+    while (e < f.size() && e - i <= 24 && !rt::is_space(f[e]) && !slot_break(f[e]) && !slot_sep(f[e]) &&
+           !is_quote(f[e]) && f[e] != U'为')
+        ++e;
+    if (e == i || e - i > 24) return std::nullopt;
+    size_t sep = e;
+    while (sep < f.size() && is_quote(f[sep])) ++sep;
+    if (sep >= f.size() || !slot_sep(f[sep])) return std::nullopt;
+    size_t v = sep + 1;
+    while (v < f.size() && rt::is_space(f[v])) ++v;
+    if (v >= f.size() || slot_break(f[v])) return std::nullopt;
+    auto n = names.name_of(raw.substr(i, e - i));
+    if (n && n->kind == N::field) {
+        SlotAt at{Slot::field_key, start, v, true};
+        at.keyed = true;
+        at.key = i;
+        at.key_end = e;
+        return at;
+    }
+    bool ident = rt::is_ascii_letter(f[i]) &&
+                 std::all_of(f.begin() + i, f.begin() + e, [](char32_t c) { return rt::is_ascii_alnum(c) || c == U'_'; });
+    if (!ident && f[sep] != U'=') return std::nullopt;
+    SlotAt at{Slot::unknown, start, v};
+    at.keyed = true;
+    return at;
 }
 
 }  // namespace
@@ -248,7 +309,7 @@ class SlotReader {
                 size_t e = i + 1;
                 while (e < v.size() && v[e] != U',' && v[e] != U'，') ++e;
                 u32view next = v.substr(i + 1, e - i - 1);
-                if (has(next, U"=") || has(next, U"<>") || has(next, U"≠") || has(next, U"不含") ||
+                if (has(next, U"=") || has(next, U"：") || has(next, U":") || has(next, U"<>") || has(next, U"≠") || has(next, U"不含") ||
                     has(next, U"不是") || has(next, U"排除"))
                     cut(i, 1);
             }
@@ -265,7 +326,7 @@ class SlotReader {
     // sliced: a slice over several values is a row each (切片：国家=美国,加拿大 → 按国家，国家为美国和加拿大).
     u32 condition(const u32& c, bool sliced = false) {
         static const std::vector<std::pair<u32, bool>> ops = {
-            {U"!=", false}, {U"<>", false}, {U"≠", false}, {U"==", true}, {U"=", true}};
+            {U"!=", false}, {U"<>", false}, {U"≠", false}, {U"==", true}, {U"=", true}, {U"：", true}, {U":", true}};
         for (const auto& [op, equal] : ops) {
             size_t at = c.find(op);
             if (at == u32::npos) continue;
@@ -301,7 +362,7 @@ class SlotReader {
 
     // 降序 / desc / 销售额降序 / 按毛利从低到高; with no figure, the slot's first figure.
     // This and the next two give "" for a value they do not read.
-    u32 sort(u32view v) {
+    u32 sort(u32view v, int order = 0) {
         static const std::vector<std::pair<u32, bool>> words = {
             {U"从高到低", false}, {U"由高到低", false}, {U"高到低", false}, {U"descending", false},
             {U"降序", false},     {U"倒序", false},     {U"desc", false},   {U"从低到高", true},
@@ -322,6 +383,18 @@ class SlotReader {
             }
             if (m.empty()) return u32();
             return m + (ascending ? U"从低到高" : U"从高到低");
+        }
+        if (order) {
+            // desc=销售额: the label's direction, the value's figure (the slot's first with none).
+            u32 rest = trimmed(v);
+            u32 m = first_metric_;
+            if (!rest.empty()) {
+                N kind;
+                m = name(rest, &kind);
+                if (kind != N::metric) return u32();
+            }
+            if (m.empty()) return u32();
+            return m + (order == 2 ? U"从低到高" : U"从高到低");
         }
         return u32();
     }
@@ -373,19 +446,41 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
     auto opens_after = [&](size_t i, bool word) {
         return slot_break(f[i]) || (word && (rt::is_space(f[i]) || f[i] == U'：' || f[i] == U':'));
     };
+    // A key=value form may open with a field's key (country=德国 metric=广告费): the first
+    // label then opens after the blank that ends the key's one-word value.
+    std::optional<SlotAt> lead;
     std::optional<SlotAt> first;
     for (size_t i = 0; i < f.size() && !first; ++i) {
         first = slot_at(f, i);
         if (!first || !i) continue;
-        if (opens_after(i - 1, first->word)) first->start = i - 1;
-        else if (!first->tight) first.reset();
+        if (opens_after(i - 1, first->word)) {
+            first->start = i - 1;
+        } else if (first->keyed && rt::is_space(f[i - 1])) {
+            auto k = key_at(raw, f, 0, names);
+            size_t e = k ? k->value : 0;
+            while (e < i && !rt::is_space(f[e]) && !slot_break(f[e])) ++e;
+            size_t b = e;
+            while (b < i && rt::is_space(f[b])) ++b;
+            if (k && k->slot == Slot::field_key && e > k->value && b == i) {
+                lead = k;
+                first->start = e;
+            } else if (!first->tight) {
+                first.reset();
+            }
+        } else if (!first->tight) {
+            first.reset();
+        }
     }
     if (!first) return std::nullopt;
-    std::vector<SlotAt> slots{*first};
+    std::vector<SlotAt> slots;
+    if (lead) slots.push_back(*lead);
+    slots.push_back(*first);
+    bool keyed = first->keyed;  // a key=value form: a key that is no label may open a slot
     for (size_t i = first->value; i + 1 < f.size(); ++i) {
         auto s = slot_at(f, i + 1);
+        if (!s && keyed && (slot_break(f[i]) || rt::is_space(f[i]))) s = key_at(raw, f, i + 1, names);
         if (!s) continue;
-        if (opens_after(i, s->word)) s->start = i;
+        if (opens_after(i, s->word || s->keyed)) s->start = i;
         else if (s->tight && slots.back().word) s->start = i + 1;
         else continue;
         slots.push_back(*s);
@@ -397,10 +492,28 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
         ends[k] = k + 1 < slots.size() ? slots[k + 1].start : f.size();
         if (!slots[k].word) continue;
         size_t e = slots[k].value;
-        while (e < ends[k] && !rt::is_space(f[e]) && !(slot_break(f[e]) && f[e] != U'、' && f[e] != U'/')) ++e;
+        if (slots[k].slot == Slot::field_key && e < ends[k] && is_quote(f[e])) {
+            // "国家": "United States": the value is what its quotes hold.
+            size_t q = e + 1;
+            while (q < ends[k] && !is_quote(f[q])) ++q;
+            if (q < ends[k]) {
+                ends[k] = q + 1;
+                continue;
+            }
+        }
+        while (e < ends[k] && !rt::is_space(f[e]) && !(slot_break(f[e]) && f[e] != U'、' && f[e] != U'/')) {
+            ++e;
+            // brand=北岸,星遥: a comma goes on with the values, up to a stretch that is a key of its own.
+            if (slots[k].slot == Slot::field_key && e + 1 < ends[k] && (f[e] == U',' || f[e] == U'，') &&
+                !rt::is_space(f[e + 1]) && !slot_break(f[e + 1]) && !is_quote(f[e + 1])) {
+                size_t n = e + 1;
+                while (n < ends[k] && !rt::is_space(f[n]) && !slot_break(f[n]) && !slot_sep(f[n])) ++n;
+                if (n >= ends[k] || !slot_sep(f[n])) ++e;
+            }
+        }
         // A pivot area's value run into the words after it (行:月份值:毛利求和上季度) ends where
         // the longest name it opens with ends.
-        if (slots[k].slot != Slot::filter && e - slots[k].value > 1 && !names.name_of(raw.substr(slots[k].value, e - slots[k].value))) {
+        if (slots[k].slot != Slot::filter && slots[k].slot != Slot::field_key && e - slots[k].value > 1 && !names.name_of(raw.substr(slots[k].value, e - slots[k].value))) {
             for (size_t n = e - slots[k].value - 1; n >= 1; --n)
                 if (names.name_of(raw.substr(slots[k].value, n))) {
                     e = slots[k].value + n;
@@ -438,15 +551,19 @@ std::optional<std::vector<Edit>> read_slots(u32view raw, u32view f, ColumnNames&
             case Slot::time: text = v; break;
             case Slot::filter: text = r.filters(v); break;
             case Slot::slice: text = r.filters(v, true); break;
-            case Slot::sort: text = r.sort(v); break;
+            case Slot::sort: text = r.sort(v, slots[k].order); break;
             case Slot::limit: text = SlotReader::limit(v); break;
             case Slot::currency: text = SlotReader::currency(v); break;
             case Slot::exclude: text = SlotReader::excluded(v); break;
             case Slot::dataset: text = r.dataset(v); break;
+            case Slot::field_key:
+                text = r.condition(trimmed(raw.substr(slots[k].key, slots[k].key_end - slots[k].key)) + U"=" + v);
+                break;
+            case Slot::unknown: break;
         }
         // A sort, a limit or a currency not read stays as typed, its label too (排序：按国家 is no grouping).
         bool bare = slots[k].slot == Slot::sort || slots[k].slot == Slot::limit || slots[k].slot == Slot::currency ||
-                    slots[k].slot == Slot::exclude || slots[k].slot == Slot::dataset;
+                    slots[k].slot == Slot::exclude || slots[k].slot == Slot::dataset || slots[k].slot == Slot::unknown;
         if (bare && text.empty()) continue;
         if (k + 1 < slots.size() && end == slots[k + 1].start) text += U"，";
         if (k == 0 && slots[0].start) text = U"，" + text;  // the pause before a slot inside the question
