@@ -62,20 +62,28 @@ def test_a_replaced_card_builder_answers(monkeypatch):
     assert [plan(adapter) for _ in range(2)] == [fresh, fresh]
 
 
-def test_cards_changed_by_a_caller_do_not_reach_the_next_call(monkeypatch):
+def scribble_terms(card):
+    for key in ulmacre.FIELD_TERM_KEYS:
+        card[key].append("scribbled")
+
+
+def scribble_name(card):
+    card["dataset_name"] = "scribbled"
+
+
+@pytest.mark.parametrize("scribble", [scribble_terms, scribble_name], ids=["term_lists", "card"])
+def test_cards_changed_by_a_caller_do_not_reach_the_next_call(monkeypatch, scribble):
     load, seen = ulmacre.load_authorized_cards, []
 
     def scribbling(adapter):
         cards = load(adapter)
-        seen.append([term for card in cards for key in ulmacre.FIELD_TERM_KEYS for term in card[key]])
+        seen.append([(card["dataset_name"], [list(card[key]) for key in ulmacre.FIELD_TERM_KEYS]) for card in cards])
         for card in cards:
-            for key in ulmacre.FIELD_TERM_KEYS:
-                card[key].append("scribbled")
-            card["dataset_name"] = "scribbled"
+            scribble(card)
         return cards
 
     monkeypatch.setattr(ulmacre, "load_authorized_cards", scribbling)
     adapter = MetadataAdapter(load_sample_catalogue())
     for _ in range(4):
         plan(adapter, "上个月九部的销量和毛利")
-    assert "scribbled" not in seen[-1] and seen[-1] == seen[0]
+    assert seen[-1] == seen[0]

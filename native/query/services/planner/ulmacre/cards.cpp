@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -249,18 +250,57 @@ uint64_t tables_generation(py::handle adapter) {
 
 // The checked cards of the last call whose snapshot held kept tables: the
 // host's card builder answers the same for the same tables, so while they
-// stay kept (and the builder is the one that answered) the cards are
-// copied from here instead of being built and checked again. Only copies
-// are handed out, their term lists too, so that nothing a caller changes
-// reaches the next call.
+// stay kept (and the builder is the one that answered) the cards come from
+// here instead of being built and checked again. The kept cards themselves
+// are never handed out: copies are, their term lists copied too, and the
+// copies handed out last are handed out again while nothing has changed
+// them (each dict as it was issued, each term list holding the kept list's
+// very items), so that nothing a caller changes reaches the next call.
 struct KeptCards {
     uint64_t generation = 0;
     HostFunction fn;
     py::list cards;  // empty: none kept
+    py::list handed;  // the copies handed out last (empty: none)
+    // Each term list of the handed copies beside the kept card's own (both
+    // held by their cards); while a copy's dict is unchanged it holds that
+    // very list still.
+    std::vector<std::pair<PyObject*, PyObject*>> terms;
 
     void clear() {
         generation = 0;
         cards = py::list();
+        hand(py::list());
+    }
+
+    // `copies` (of the kept cards) is what is handed out now.
+    void hand(py::list copies) {
+        handed = std::move(copies);
+        terms.clear();
+        Py_ssize_t n = PyList_GET_SIZE(handed.ptr());
+        if (n != PyList_GET_SIZE(cards.ptr())) return;
+        for (Py_ssize_t i = 0; i < n; ++i)
+            for (const py::str& key : host().field_term_keys)
+                terms.emplace_back(field(PyList_GET_ITEM(cards.ptr(), i), key),
+                                   field(PyList_GET_ITEM(handed.ptr(), i), key));
+    }
+
+    // The copies handed out last, unchanged since.
+    bool handed_unchanged() const {
+        Py_ssize_t n = PyList_GET_SIZE(cards.ptr());
+        if (n == 0 || PyList_GET_SIZE(handed.ptr()) != n || !issued().unchanged(handed.ptr()) ||
+            terms.size() != static_cast<size_t>(n) * host().field_term_keys.size())
+            return false;
+        for (const auto& [own, copy] : terms) {
+            if (!PyList_CheckExact(own)) {
+                if (own != copy) return false;
+                continue;
+            }
+            if (!PyList_CheckExact(copy) || PyList_GET_SIZE(own) != PyList_GET_SIZE(copy)) return false;
+            if (std::memcmp(reinterpret_cast<PyListObject*>(own)->ob_item, reinterpret_cast<PyListObject*>(copy)->ob_item,
+                            sizeof(PyObject*) * static_cast<size_t>(PyList_GET_SIZE(own))) != 0)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -297,8 +337,10 @@ py::list load_authorized_cards(py::handle adapter) {
     const uint64_t generation = tables_generation(adapter);
     py::object build = host().index.attr(rt::interned<"build_cards">());
     if (generation && kept.generation == generation && kept.fn.current(build)) {
+        if (kept.handed_unchanged()) return kept.handed;
         py::list checked = card_copies(kept.cards);
         issued().record(checked);
+        kept.hand(checked);
         return checked;
     }
     kept.clear();
@@ -329,6 +371,7 @@ py::list load_authorized_cards(py::handle adapter) {
     // still the kept ones.
     if (keep && kept.fn.current(build) && tables_generation(adapter) == generation) {
         kept.cards = card_copies(checked);
+        kept.hand(checked);
         kept.generation = generation;
     }
     return checked;
