@@ -4,6 +4,7 @@
 
 #include "rt/all.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -434,7 +435,13 @@ struct TargetView {
     std::shared_ptr<KeptResults> results;
     size_t dataset_at = 0;
 };
-TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset);
+// generation: the kept tables' generation of the planning call's metadata
+// snapshot when these are its kept tables (0 otherwise); a target's image
+// made under it needs no second look while it stands.
+TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset,
+                       uint64_t generation = 0);
+// That generation, as the snapshot's own method answers; 0 for any other adapter.
+uint64_t kept_tables_generation(py::handle adapter);
 
 // What the steps chose for a record: the selected dimensions and metrics
 // (position among the kind's rows, source), the scope's filter fields

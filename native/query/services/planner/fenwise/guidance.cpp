@@ -248,7 +248,8 @@ py::dict build_guidance(py::handle adapter, py::handle dataset_alias, py::handle
     lookup[rt::interned<"dataset_alias">()] = dataset_alias;
     Target t = read_target_tables(adapter, lookup);
     // What the metadata alone decides, when these tables were seen before.
-    TargetView view = target_view(t.datasets, t.all_fields, t.all_select_columns, t.dataset);
+    TargetView view = target_view(t.datasets, t.all_fields, t.all_select_columns, t.dataset,
+                                  kept_tables_generation(adapter));
     const TargetModel* model = view.model.get();
     py::list requested;
     std::optional<ResultKey> key;

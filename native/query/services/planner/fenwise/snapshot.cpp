@@ -436,6 +436,20 @@ struct Kept {
     // could be made, and the records kept for it.
     std::shared_ptr<TargetImage> image;
     std::shared_ptr<KeptResults> results;
+    // The snapshot generation the image was last found right under, with
+    // the tables themselves (0: none).
+    uint64_t generation = 0;
+    PyObject *datasets = nullptr, *fields = nullptr, *links = nullptr;  // held by the snapshot's kept tables
+
+    bool seen_under(uint64_t g, const py::list& d, const py::list& f, const py::list& l) const {
+        return g && generation == g && datasets == d.ptr() && fields == f.ptr() && links == l.ptr();
+    }
+    void note(uint64_t g, const py::list& d, const py::list& f, const py::list& l) {
+        generation = g;
+        datasets = d.ptr();
+        fields = f.ptr();
+        links = l.ptr();
+    }
 };
 
 struct Snapshot {
@@ -523,7 +537,19 @@ std::unique_ptr<TargetModel> work_out(const py::list& datasets, const py::list& 
 
 }  // namespace
 
-TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset) {
+uint64_t kept_tables_generation(py::handle adapter) {
+    py::handle name = rt::interned<"_kept_tables_generation">();
+    if (!_PyType_Lookup(Py_TYPE(adapter.ptr()), name.ptr())) return 0;
+    PyObject* r = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!r) throw py::error_already_set();
+    unsigned long long g = PyLong_AsUnsignedLongLong(r);
+    Py_DECREF(r);
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return g;
+}
+
+TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset,
+                       uint64_t generation) {
     TargetView view;
     size_t dataset_at = datasets.size();
     for (size_t i = 0; i < datasets.size(); ++i)
@@ -537,7 +563,9 @@ TargetView target_view(const py::list& datasets, const py::list& fields, const p
         // model and its records were made of is the same.
         auto found = kept->targets.find(dataset_at);
         if (found != kept->targets.end() && found->second.image &&
-            found->second.image->same(datasets, fields, links)) {
+            (found->second.seen_under(generation, datasets, fields, links) ||
+             found->second.image->same(datasets, fields, links))) {
+            found->second.note(generation, datasets, fields, links);
             view.model = found->second.model;
             view.results = found->second.results;
             return view;
@@ -584,10 +612,12 @@ TargetView target_view(const py::list& datasets, const py::list& fields, const p
     if (image->make(datasets, fields, links, dataset_at)) {
         target->image = std::move(image);
         target->results = new_kept_results();
+        target->note(generation, datasets, fields, links);
         view.results = target->results;
     } else {
         target->image.reset();
         target->results.reset();
+        target->note(0, datasets, fields, links);
     }
     view.model = target->model;
     return view;

@@ -158,6 +158,18 @@ public:
         return 0;
     }
 
+    // The kept tables' generation when every table of this call is one it
+    // took from the last call (the same adapter under the same
+    // fingerprint), so that what the other modules work out of the three
+    // tables can be kept with it; 0 otherwise.
+    uint64_t tables_generation() const {
+        if (!reused_) return 0;
+        const KeptTables& k = kept_tables();
+        for (int i = 0; i < kReads; ++i)
+            if (!k.tables[i] || tables_[i].ptr() != k.tables[i].ptr()) return 0;
+        return k.generation;
+    }
+
     // The tables read, kept for the next call over the same adapter.
     void release(py::handle answer, const AnswerContainers* containers) {
         KeptTables& k = kept_tables();
@@ -315,6 +327,7 @@ void bind_metadata_snapshot(py::module_& m) {
         .def("fields_rows", [](MetadataSnapshot& s) { return s.read(kFields); })
         .def("select_columns_rows", [](MetadataSnapshot& s) { return s.read(kLinks); })
         .def("fingerprint", [](MetadataSnapshot& s) { return s.fingerprint(); })
+        .def("_kept_tables_generation", [](const MetadataSnapshot& s) { return s.tables_generation(); })
         .def("__getattr__", [](const MetadataSnapshot& s, const py::str& name) { return s.forward(name); });
 }
 

@@ -9,6 +9,13 @@
 // only for the very same adapter object, only while its fingerprint is the
 // same text, and only while no answer handed out holds a container of those
 // rows (a caller could change it). Everything else reads afresh.
+//
+// The snapshot's _kept_tables_generation() answers the generation of the
+// kept tables when this call took all three of them (0 otherwise): the
+// other planner modules keep what they work out of the tables alone (the
+// checked dataset cards, a target's image) under it, so that one adapter's
+// catalogue never answers another's, and a new fingerprint or a table an
+// answer held starts afresh.
 #pragma once
 
 #include "rt/all.hpp"

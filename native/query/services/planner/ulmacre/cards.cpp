@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -229,10 +230,124 @@ py::list validate_cards(py::handle cards) {
     return result;
 }
 
+namespace {
+
+// The generation of the three metadata tables a planning call's snapshot
+// took from the call before it (the same adapter under the same
+// fingerprint), as the snapshot's own method answers; 0 for any other
+// adapter, which is read afresh. The method is looked up on the type only:
+// an adapter's own attribute look-up is never asked.
+uint64_t tables_generation(py::handle adapter) {
+    py::handle name = rt::interned<"_kept_tables_generation">();
+    if (!_PyType_Lookup(Py_TYPE(adapter.ptr()), name.ptr())) return 0;
+    PyObject* r = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
+    if (!r) throw py::error_already_set();
+    unsigned long long g = PyLong_AsUnsignedLongLong(r);
+    Py_DECREF(r);
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return g;
+}
+
+// The checked cards of the last call whose snapshot held kept tables: the
+// host's card builder answers the same for the same tables, so while they
+// stay kept (and the builder is the one that answered) the cards come from
+// here instead of being built and checked again. The kept cards themselves
+// are never handed out: copies are, their term lists copied too, and the
+// copies handed out last are handed out again while nothing has changed
+// them (each dict as it was issued, each term list holding the kept list's
+// very items), so that nothing a caller changes reaches the next call.
+struct KeptCards {
+    uint64_t generation = 0;
+    HostFunction fn;
+    py::list cards;  // empty: none kept
+    py::list handed;  // the copies handed out last (empty: none)
+    // Each term list of the handed copies beside the kept card's own (both
+    // held by their cards); while a copy's dict is unchanged it holds that
+    // very list still.
+    std::vector<std::pair<PyObject*, PyObject*>> terms;
+
+    void clear() {
+        generation = 0;
+        cards = py::list();
+        hand(py::list());
+    }
+
+    // `copies` (of the kept cards) is what is handed out now.
+    void hand(py::list copies) {
+        handed = std::move(copies);
+        terms.clear();
+        Py_ssize_t n = PyList_GET_SIZE(handed.ptr());
+        if (n != PyList_GET_SIZE(cards.ptr())) return;
+        for (Py_ssize_t i = 0; i < n; ++i)
+            for (const py::str& key : host().field_term_keys)
+                terms.emplace_back(field(PyList_GET_ITEM(cards.ptr(), i), key),
+                                   field(PyList_GET_ITEM(handed.ptr(), i), key));
+    }
+
+    // The copies handed out last, unchanged since.
+    bool handed_unchanged() const {
+        Py_ssize_t n = PyList_GET_SIZE(cards.ptr());
+        if (n == 0 || PyList_GET_SIZE(handed.ptr()) != n || !issued().unchanged(handed.ptr()) ||
+            terms.size() != static_cast<size_t>(n) * host().field_term_keys.size())
+            return false;
+        for (const auto& [own, copy] : terms) {
+            if (!PyList_CheckExact(own)) {
+                if (own != copy) return false;
+                continue;
+            }
+            if (!PyList_CheckExact(copy) || PyList_GET_SIZE(own) != PyList_GET_SIZE(copy)) return false;
+            if (std::memcmp(reinterpret_cast<PyListObject*>(own)->ob_item, reinterpret_cast<PyListObject*>(copy)->ob_item,
+                            sizeof(PyObject*) * static_cast<size_t>(PyList_GET_SIZE(own))) != 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+KeptCards& kept_cards() {
+    static KeptCards* k = new KeptCards;  // held to the process's end, as the module's tables are
+    return *k;
+}
+
+// Copies of checked cards, each term list a copy too.
+py::list card_copies(const py::list& cards) {
+    Py_ssize_t n = PyList_GET_SIZE(cards.ptr());
+    py::list out(n);
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* copied = PyDict_Copy(PyList_GET_ITEM(cards.ptr(), i));
+        if (!copied) throw py::error_already_set();
+        PyList_SET_ITEM(out.ptr(), i, copied);
+        for (const py::str& key : host().field_term_keys) {
+            PyObject* terms = field(copied, key);
+            if (!PyList_CheckExact(terms)) continue;
+            PyObject* list = PyList_GetSlice(terms, 0, PyList_GET_SIZE(terms));
+            if (!list) throw py::error_already_set();
+            int failed = PyDict_SetItem(copied, key.ptr(), list);
+            Py_DECREF(list);
+            if (failed < 0) throw py::error_already_set();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 py::list load_authorized_cards(py::handle adapter) {
+    KeptCards& kept = kept_cards();
+    const uint64_t generation = tables_generation(adapter);
+    py::object build = host().index.attr(rt::interned<"build_cards">());
+    if (generation && kept.generation == generation && kept.fn.current(build)) {
+        if (kept.handed_unchanged()) return kept.handed;
+        py::list checked = card_copies(kept.cards);
+        issued().record(checked);
+        kept.hand(checked);
+        return checked;
+    }
+    kept.clear();
+    bool keep = generation && kept.fn.take(build);
     py::object cards;
     try {
-        cards = host().index.attr(rt::interned<"build_cards">())(adapter);
+        cards = build(adapter);
     } catch (py::error_already_set& e) {
         // The host's card builder fails on an adapter that is none, or on
         // rows that are not records, in its own words: the argument, or the
@@ -252,6 +367,13 @@ py::list load_authorized_cards(py::handle adapter) {
     }
     py::list checked = validate_cards(cards);
     issued().record(checked);
+    // Kept when the builder did not change while it ran and the tables are
+    // still the kept ones.
+    if (keep && kept.fn.current(build) && tables_generation(adapter) == generation) {
+        kept.cards = card_copies(checked);
+        kept.hand(checked);
+        kept.generation = generation;
+    }
     return checked;
 }
 
