@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 namespace harbex::kestrun {
@@ -14,7 +15,7 @@ namespace {
 using rt::u32;
 using rt::u32view;
 
-#include "coverage/name_words.inc"
+#include "coverage/figure_words.inc"
 
 // Metrics the catalogue has no field for, besides the lexicon's rows of
 // other concepts (退货, 客单价, 利润 …): named as a figure's neighbour, they
@@ -80,8 +81,12 @@ bool content_owner(Owner o) {
 // Morphemes that make a word content wherever it stands: the rows' own kind
 // (品, 货, 客户, 店, 站, 仓, 单, 码, 商 …; 新品, 老客户, 爆款), a season or a
 // period (旺季, 大促, 假期), and condition, exclusion and restriction.
-const u32view kRowMorphemes = U"品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬";
-const u32view kNarrowing = U"不除超只仅非别没未剔刨扣减排满够达";
+const u32view kRowMorphemes = U"品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬率额价费";
+const u32view kNarrowing = U"不除超只仅非别没未已剔刨扣减排满够达";
+// Words of the domain a figure never holds: a dataset's, a field's, a
+// figure's (【广告】, 看投放回报).
+const u32view kDomainWords[] = {U"广告", U"平台", U"渠道", U"曝光", U"点击", U"转化", U"成交", U"投放", U"回报",
+                                U"数据", U"报表", U"周报", U"月报", U"日报", U"数量", U"数目", U"人数", U"次数"};
 const u32view kNarrowingWords[] = {U"以上", U"以下", U"以内", U"低于", U"高于", U"大于", U"小于", U"少于", U"多于",
                                    U"至少", U"之外", U"以外"};
 // Of those, the ones a set phrase or a yes-no tail may hold: 颗粒无收 (无 is not
@@ -103,6 +108,48 @@ bool narrows(u32view q, size_t i, size_t clause_end) {
     return true;
 }
 
+// Whether the UTF-8 word is a line of the sorted blob, searched in place.
+bool common_word(std::string_view key) {
+    std::string_view blob(kCommonWords, sizeof(kCommonWords) - 1);
+    size_t lo = 0, hi = blob.size();  // both at the start of a line
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        while (mid > lo && blob[mid - 1] != '\n') --mid;
+        size_t end = blob.find('\n', mid);
+        int c = blob.substr(mid, end - mid).compare(key);
+        if (c == 0) return true;
+        if (c < 0)
+            lo = end + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+// Whether the Han stretch is made of the common language: of the
+// dictionary's common words (at least one of two characters or more) and
+// the characters that join them; a single character after 最 (最氪, 最猛)
+// is a ranking's predicate.
+bool of_common_words(u32view text) {
+    size_t n = text.size();
+    std::vector<char> reach(n + 1, 0), with_word(n + 1, 0);
+    reach[0] = 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (!reach[i]) continue;
+        bool single = u32view(kCommonSingles).find(text[i]) != u32view::npos || (i > 0 && text[i - 1] == U'最');
+        if (single) {
+            reach[i + 1] = 1;
+            with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
+        }
+        for (size_t len = 2; len <= 4 && i + len <= n; ++len)
+            if (common_word(rt::u32to8(text.substr(i, len)))) {
+                reach[i + len] = 1;
+                with_word[i + len] = 1;
+            }
+    }
+    return reach[n] && with_word[n];
+}
+
 bool has_word(u32view text, const std::unordered_set<u32view>& set, size_t longest) {
     for (size_t i = 0; i < text.size(); ++i)
         for (size_t n = 2; n <= longest && i + n <= text.size(); ++n)
@@ -120,12 +167,28 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
     u32view q = t.folded();
     u32view text = q.substr(s, e - s);
     for (size_t i = s; i < e; ++i) {
+        // A phrase around what a reader owns says something of it (有种预感
+        // Aurora是…): a claim about a value or a figure.
+        if (content_owner(t.at(i))) return true;
+        if (!han(q[i]) && is_content(q[i])) return true;  // a letter, a digit, a code, whoever holds it
         if (t.at(i) != Owner::none) continue;
-        if (!han(q[i]) && is_content(q[i])) return true;  // a letter, a digit, a code
         if (kRowMorphemes.find(q[i]) != u32view::npos || narrows(q, i, ce)) return true;
     }
     for (u32view n : kNarrowingWords)
         if (text.find(n) != u32view::npos) return true;
+    for (u32view d : kDomainWords)
+        if (text.find(d) != u32view::npos) return true;
+    // Its unowned characters, run by run, are the common language.
+    for (size_t i = s; i < e;) {
+        if (t.at(i) != Owner::none || !han(q[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < e && t.at(j) == Owner::none && han(q[j])) ++j;
+        if (!of_common_words(q.substr(i, j - i))) return true;
+        i = j;
+    }
     const Words& w = words();
     if (has_word(text, w.names, w.longest_name) || has_word(text, w.metrics, w.longest_metric)) return true;
     // What stands right before it: a filter, exclusion or grouping word, or
@@ -134,12 +197,23 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
     while (b > 0 && rt::is_space(q[b - 1])) --b;
     if (b > 0 && (t.at(b - 1) == Owner::exclusion || t.at(b - 1) == Owner::condition)) return true;
     if (b == s && b > 0 && (t.at(b - 1) == Owner::value || t.at(b - 1) == Owner::platform)) return true;
+    // The value of a key (颜色：红色) and what a verb of looking takes (看看云岚).
+    if (b > 0 && (q[b - 1] == U'：' || q[b - 1] == U':' || q[b - 1] == U'=')) return true;
     u32view before = q.substr(0, b);
+    for (u32view look : {u32view(U"看"), u32view(U"查"), u32view(U"了解"), u32view(U"统计"), u32view(U"分析")})
+        if (before.size() >= look.size() && before.substr(before.size() - look.size()) == look) return true;
     for (u32view m : kBeforeContent)
         if (before.size() >= m.size() && before.substr(before.size() - m.size()) == m) return true;
     // What follows it in its clause, over blanks, 的 and the language's
     // words: a metric, a field or a value it modifies (老客户的销售额).
     size_t j = e;
+    while (j < ce && rt::is_space(q[j])) ++j;
+    // A phrase with 的 that ends its clause selects rows (已完成的, 合作的).
+    if (j < ce && q[j] == U'的') {
+        size_t k = j + 1;
+        while (k < ce && (rt::is_space(q[k]) || u32view(U"啊呀呢吧嘛").find(q[k]) != u32view::npos)) ++k;
+        if (k == ce) return true;
+    }
     while (j < ce && (rt::is_space(q[j]) || q[j] == U'的' || q[j] == U'之' || t.at(j) == Owner::language)) ++j;
     return j < ce && content_owner(t.at(j));
 }
@@ -247,6 +321,9 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
     // (像查血常规一样).
     if (holds(t, Owner::metric, cs, ce) || holds(t, Owner::grouping, cs, ce) || holds(t, Owner::order_limit, cs, ce))
         return false;
+    // A bare noun is no frame (火星，销量): the clause says something with the
+    // language's words (做个, 想, 需要, 了吗, 怎么样).
+    if (!holds(t, Owner::language, cs, ce)) return false;
     bool before = false;
     for (size_t i = ce; i < t.size() && !before; ++i) before = t.at(i) == Owner::metric;
     size_t c0 = cs;
