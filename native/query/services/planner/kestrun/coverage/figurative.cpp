@@ -324,6 +324,10 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
     // A bare noun is no frame (火星，销量): the clause says something with the
     // language's words (做个, 想, 需要, 了吗, 怎么样).
     if (!holds(t, Owner::language, cs, ce)) return false;
+    // Nor is a clause that runs on past the figure into what a reader owns
+    // (我有种预感上月…: the rest of a sentence whose claim was taken out).
+    for (size_t i = e; i < ce; ++i)
+        if (t.at(i) != Owner::none && t.at(i) != Owner::language) return false;
     bool before = false;
     for (size_t i = ce; i < t.size() && !before; ++i) before = t.at(i) == Owner::metric;
     size_t c0 = cs;
