@@ -32,7 +32,7 @@ NAME_TAGS = {"ns", "nt", "nr", "nrt", "nrfg"}
 NZ_LEAST = 50          # nz words this frequent are names; rarer ones common words
 COMMON_LEAST = 3
 NOT_COMMON = {"m", "q", "t", "eng", "x"}
-SINGLE_TAGS = {"v", "a", "d", "n", "vn", "an", "ad"}
+SINGLE_TAGS = {"v", "a", "d", "n", "vn", "an", "ad", "ng", "vg", "ag", "zg", "uv"}
 SINGLE_LEAST = 500
 
 

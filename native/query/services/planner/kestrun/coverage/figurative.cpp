@@ -131,12 +131,16 @@ bool common_word(std::string_view key) {
 // the characters that join them; a single character after 最 (最氪, 最猛)
 // is a ranking's predicate.
 bool of_common_words(u32view text) {
+    // 哪, 这, 那 and a measure word open it (哪块地丰收了, 把个脉) without naming anything.
+    if (!text.empty() && u32view(U"哪这那").find(text[0]) != u32view::npos) text.remove_prefix(1);
     size_t n = text.size();
     std::vector<char> reach(n + 1, 0), with_word(n + 1, 0);
     reach[0] = 1;
     for (size_t i = 0; i < n; ++i) {
         if (!reach[i]) continue;
-        bool single = u32view(kCommonSingles).find(text[i]) != u32view::npos || (i > 0 && text[i - 1] == U'最');
+        // A measure word may open it (哪块地丰收了, 把个脉).
+        bool single = u32view(kCommonSingles).find(text[i]) != u32view::npos || (i > 0 && text[i - 1] == U'最') ||
+                      (i == 0 && u32view(U"个块家条位只").find(text[i]) != u32view::npos);
         if (single) {
             reach[i + 1] = 1;
             with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
