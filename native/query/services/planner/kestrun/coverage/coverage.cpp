@@ -22,6 +22,7 @@
 #include "text/coverage_words.hpp"
 #include "scope/currency.hpp"
 #include "components/department_values.hpp"
+#include "coverage/figurative.hpp"
 #include "coverage/language_words.hpp"
 #include "coverage/plan_owners.hpp"
 #include "coverage/probes.hpp"
@@ -61,6 +62,7 @@ struct CoverageMemo {
     std::vector<char> finding_grouping;
     std::vector<u32> finding_values;
     std::vector<std::pair<u32, size_t>> finding_beside;
+    std::vector<FigurativeReading> figures;
     py::object time_reader;  // the window parser's span function it read through, held
 };
 
@@ -207,6 +209,45 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     outcome.field_words = r.finding_words;
 }
 
+// Whether every finding is a stretch nothing owns that is a figure of
+// speech the question says plainly as well (and no field's value): the
+// plan stands, and the figures are disclosed.
+bool only_figures(const Reader& r, const std::vector<FigurativeReading>& figures) {
+    if (figures.empty() || r.findings.empty()) return false;
+    for (size_t i = 0; i < r.findings.size(); ++i) {
+        const CoverageFinding& f = r.findings[i];
+        if (f.reason_code != kUnownedCode || !(r.finding_fields[i].empty() || r.finding_fields[i] == kLeaning))
+            return false;
+        if (std::none_of(figures.begin(), figures.end(), [&](const FigurativeReading& g) {
+                return g.stretch_start <= f.start && f.end <= g.stretch_end;
+            }))
+            return false;
+    }
+    return true;
+}
+
+void disclose_figures(py::handle contract, u32view raw, const std::vector<FigurativeReading>& figures) {
+    py::object answer = rt::get(contract, "answer_contract");
+    if (!rt::is_dict(answer)) return;
+    py::object list = rt::get(answer, "required_disclosures_zh");
+    if (!rt::is_list(list)) {
+        list = py::list();
+        py::reinterpret_borrow<py::dict>(answer)["required_disclosures_zh"] = list;
+    }
+    for (const FigurativeReading& g : figures) {
+        std::string said = "「" + rt::u32to8(raw.substr(g.start, g.end - g.start)) + "」";
+        u32view figure = raw.substr(g.start, g.end - g.start);
+        std::string plain = rt::u32to8(raw.substr(g.plain_start, g.plain_end - g.plain_start));
+        std::string text =
+            figure == U"它" || figure == U"它们"
+                ? "问题里的" + said + "指前面说的「" + plain + "」；结论须说明这一点。"
+            : g.plain_start < g.plain_end
+                ? "问题里的" + said + "是比喻说法，按同一问题里明说的「" + plain + "」查询；结论须说明按哪个说法理解。"
+                : "问题里的" + said + "是开场的比喻说法，没有作为查询条件，本次按问题里明说的内容查询；结论须说明这一点。";
+        py::reinterpret_borrow<py::list>(list).append(rt::from_utf8(text));
+    }
+}
+
 }  // namespace
 
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
@@ -233,6 +274,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     py::object time_reader = time_spans_function();
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
     Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    std::vector<FigurativeReading> figures;
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
@@ -240,6 +282,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.finding_grouping = memo->finding_grouping;
         r.finding_values = memo->finding_values;
         r.finding_beside = memo->finding_beside;
+        figures = memo->figures;
         r.q = fold(raw);
     } else {
         Plan bindings = generation ? p : Plan();
@@ -259,10 +302,11 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         r.unowned_findings(owners);
         r.steps_asked_apart(owners);
         r.total_and_part(owners);
+        if (!r.findings.empty()) figures = figurative_readings(owners, owners.unowned());
         if (generation)
             coverage_memos().keep(
                 {generation, raw, std::move(bindings), r.findings, r.finding_fields, r.finding_words,
-                 r.finding_grouping, r.finding_values, r.finding_beside, time_reader});
+                 r.finding_grouping, r.finding_values, r.finding_beside, figures, time_reader});
     }
     if (r.findings.empty()) return contract;
     // Stretches that may be values: the catalogue places them. Those the
@@ -289,6 +333,10 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
             }
             if (applied) return check_question_coverage(contract, query, catalogue, outcome, placer);
         }
+    }
+    if (only_figures(r, figures)) {
+        disclose_figures(contract, raw, figures);
+        return contract;
     }
     if (outcome) {
         outcome->metric_reads.clear();

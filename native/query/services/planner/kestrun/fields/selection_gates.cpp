@@ -130,6 +130,23 @@ py::list unmatched_measure_terms(py::handle query, py::handle labels, py::handle
     return out;
 }
 
+// A measure that ends its clause while another clause of the question
+// names a selected metric (10月各部门的收成，按毛利) may be a figure of speech
+// that metric restates: the coverage check reads it against the plan, and
+// asks when it is not one.
+bool restated_in_another_clause(u32view q, size_t at, size_t size, const std::vector<u32view>& selected) {
+    const u32view marks = U"，,。；;：:!！?？\n~～…";
+    size_t end = at + size;
+    while (end < q.size() && rt::is_space(q[end])) ++end;
+    if (end >= q.size() || marks.find(q[end]) == u32view::npos) return false;
+    size_t start = at;
+    while (start > 0 && marks.find(q[start - 1]) == u32view::npos) --start;
+    for (u32view term : selected)
+        for (size_t k = q.find(term); k != u32view::npos; k = q.find(term, k + 1))
+            if (k + term.size() <= start || k > end) return true;
+    return false;
+}
+
 py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::handle known_metric_terms,
                                     py::handle selected_terms) {
     LabelScope scope;
@@ -178,7 +195,8 @@ py::list unmatched_measure_terms_of(py::handle query, py::handle labels, py::han
         bool accounted = std::any_of(known_str.begin(), known_str.end(),
                                      [&](const py::str& term) { return standalone_term(term, text); }) ||
                          std::any_of(selected.begin(), selected.end(),
-                                     [&](u32view s) { return rt::contains(s, measure); });
+                                     [&](u32view s) { return rt::contains(s, measure); }) ||
+                         restated_in_another_clause(nq, m.start("measure"), measure.size(), selected);
         if (!accounted && std::find(result.begin(), result.end(), measure) == result.end())
             result.emplace_back(measure);
         return true;

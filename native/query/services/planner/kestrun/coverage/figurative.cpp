@@ -1,0 +1,384 @@
+// Figures of speech said plainly as well, by the slot they stand in.
+#include "coverage/figurative.hpp"
+
+#include "text/lexicon_table.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32;
+using rt::u32view;
+
+#include "coverage/figure_words.inc"
+
+// Metrics the catalogue has no field for, besides the lexicon's rows of
+// other concepts (退货, 客单价, 利润 …): named as a figure's neighbour, they
+// are what the asker wants, and are asked about.
+const char* const kMetricsWithoutField[] = {
+    "退货", "退款", "转化", "点击率", "客单价", "利润", "成本", "运费", "佣金", "复购", "回购", "好评", "差评",
+    "评分", "评价", "投产", "访客", "流量", "加购", "收藏", "回款", "净利", "留存", "复购率", "拒付", "索赔",
+};
+
+struct Words {
+    std::vector<u32> store;
+    std::unordered_set<u32view> names, metrics;
+    size_t longest_name = 0, longest_metric = 0;
+};
+
+bool han_only(u32view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; });
+}
+
+// Built on the first figure a question holds (the rare path).
+const Words& words() {
+    static const Words& w = rt::keep([] {
+        Words out;
+        std::vector<u32> metrics;
+        for (const char* m : kMetricsWithoutField) metrics.push_back(rt::u8to32(m));
+        for (const lexicon::detail::RawName* r = lexicon::detail::raw_names_begin(); r != lexicon::detail::raw_names_end();
+             ++r)
+            if (r->kind == lexicon::Kind::other && han_only(rt::u8to32(r->name))) metrics.push_back(rt::u8to32(r->name));
+        out.store.reserve(std::size(kNameWords) + metrics.size());
+        for (const char* n : kNameWords) out.store.push_back(rt::u8to32(n));
+        size_t names = out.store.size();
+        for (u32& m : metrics) out.store.push_back(std::move(m));
+        for (size_t k = 0; k < out.store.size(); ++k) {
+            u32view w = out.store[k];
+            if (k < names) {
+                out.names.insert(w);
+                out.longest_name = std::max(out.longest_name, w.size());
+            } else {
+                out.metrics.insert(w);
+                out.longest_metric = std::max(out.longest_metric, w.size());
+            }
+        }
+        return out;
+    }());
+    return w;
+}
+
+// What ends a clause: a mark (a point between digits is a decimal point).
+bool clause_mark(u32view q, size_t i) {
+    char32_t c = q[i];
+    if (c == U'.')
+        return !(i > 0 && i + 1 < q.size() && rt::is_ascii_digit(q[i - 1]) && rt::is_ascii_digit(q[i + 1]));
+    return u32view(U"，,。；;：:!！?？\n~～…").find(c) != u32view::npos;
+}
+
+bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+bool content_owner(Owner o) {
+    return o == Owner::metric || o == Owner::grouping || o == Owner::field || o == Owner::value ||
+           o == Owner::dataset || o == Owner::platform;
+}
+
+// Morphemes that make a word content wherever it stands: the rows' own kind
+// (品, 货, 客户, 店, 站, 仓, 单, 码, 商 …; 新品, 老客户, 爆款), a season or a
+// period (旺季, 大促, 假期), and condition, exclusion and restriction.
+const u32view kRowMorphemes = U"品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬率额价费";
+const u32view kNarrowing = U"不除超只仅非别没未已剔刨扣减排满够达";
+// Words of the domain a figure never holds: a dataset's, a field's, a
+// figure's (【广告】, 看投放回报).
+const u32view kDomainWords[] = {U"广告", U"平台", U"渠道", U"曝光", U"点击", U"转化", U"成交", U"投放", U"回报",
+                                U"数据", U"报表", U"周报", U"月报", U"日报", U"数量", U"数目", U"人数", U"次数"};
+const u32view kNarrowingWords[] = {U"以上", U"以下", U"以内", U"低于", U"高于", U"大于", U"小于", U"少于", U"多于",
+                                   U"至少", U"之外", U"以外"};
+// Of those, the ones a set phrase or a yes-no tail may hold: 颗粒无收 (无 is not
+// listed), 满血, 有没有, …没 at a clause's end.
+bool narrows(u32view q, size_t i, size_t clause_end) {
+    char32_t c = q[i];
+    if (kNarrowing.find(c) == u32view::npos) return false;
+    if (c == U'没') {
+        // A yes-no question: 有没有…, …了没, …没 (有) at the clause's end.
+        if (i > 0 && q[i - 1] == U'有' && i + 1 < q.size() && q[i + 1] == U'有') return false;
+        size_t j = i + 1;
+        if (j < clause_end && q[j] == U'有') ++j;
+        while (j < clause_end && (rt::is_space(q[j]) || u32view(U"啊呀呢吧嘛").find(q[j]) != u32view::npos)) ++j;
+        if (j == clause_end) return false;
+    }
+    // 满 of 满血 says a state, not a threshold, only before 血: the others
+    // (满100, 满额) set one.
+    if (c == U'满' && i + 1 < q.size() && q[i + 1] == U'血') return false;
+    return true;
+}
+
+// Whether the UTF-8 word is a line of the sorted blob, searched in place.
+bool common_word(std::string_view key) {
+    std::string_view blob(kCommonWords, sizeof(kCommonWords) - 1);
+    size_t lo = 0, hi = blob.size();  // both at the start of a line
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        while (mid > lo && blob[mid - 1] != '\n') --mid;
+        size_t end = blob.find('\n', mid);
+        int c = blob.substr(mid, end - mid).compare(key);
+        if (c == 0) return true;
+        if (c < 0)
+            lo = end + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+// Whether the Han stretch is made of the common language: of the
+// dictionary's common words (at least one of two characters or more) and
+// the characters that join them; a single character after 最 (最氪, 最猛)
+// is a ranking's predicate.
+bool of_common_words(u32view text) {
+    // 哪, 这, 那 and a measure word open it (哪块地丰收了, 把个脉) without naming anything.
+    if (!text.empty() && u32view(U"哪这那").find(text[0]) != u32view::npos) text.remove_prefix(1);
+    size_t n = text.size();
+    std::vector<char> reach(n + 1, 0), with_word(n + 1, 0);
+    reach[0] = 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (!reach[i]) continue;
+        // A measure word may open it (哪块地丰收了, 把个脉).
+        bool single = u32view(kCommonSingles).find(text[i]) != u32view::npos || (i > 0 && text[i - 1] == U'最') ||
+                      (i == 0 && u32view(U"个块家条位只").find(text[i]) != u32view::npos);
+        if (single) {
+            reach[i + 1] = 1;
+            with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
+        }
+        for (size_t len = 2; len <= 4 && i + len <= n; ++len)
+            if (common_word(rt::u32to8(text.substr(i, len)))) {
+                reach[i + len] = 1;
+                with_word[i + len] = 1;
+            }
+    }
+    return reach[n] && with_word[n];
+}
+
+bool has_word(u32view text, const std::unordered_set<u32view>& set, size_t longest) {
+    for (size_t i = 0; i < text.size(); ++i)
+        for (size_t n = 2; n <= longest && i + n <= text.size(); ++n)
+            if (set.count(text.substr(i, n))) return true;
+    return false;
+}
+
+// Words before a stretch that make it a filter or a grouping: what follows
+// them is content (按老客户, 只看新品, 除了爆款, 分季节).
+const u32view kBeforeContent[] = {U"按", U"分", U"各", U"每", U"只", U"仅", U"除", U"不", U"非", U"没",
+                                  U"排除", U"去掉", U"剔除", U"刨掉", U"扣除", U"含", U"包括", U"by"};
+
+// Whether the stretch [s, e) of the clause [cs, ce) could be content.
+bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
+    u32view q = t.folded();
+    u32view text = q.substr(s, e - s);
+    for (size_t i = s; i < e; ++i) {
+        // A phrase around what a reader owns says something of it (有种预感
+        // Aurora是…): a claim about a value or a figure.
+        if (content_owner(t.at(i))) return true;
+        if (!han(q[i]) && is_content(q[i])) return true;  // a letter, a digit, a code, whoever holds it
+        if (t.at(i) != Owner::none) continue;
+        if (kRowMorphemes.find(q[i]) != u32view::npos || narrows(q, i, ce)) return true;
+    }
+    for (u32view n : kNarrowingWords)
+        if (text.find(n) != u32view::npos) return true;
+    for (u32view d : kDomainWords)
+        if (text.find(d) != u32view::npos) return true;
+    // Its unowned characters, run by run, are the common language.
+    for (size_t i = s; i < e;) {
+        if (t.at(i) != Owner::none || !han(q[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < e && t.at(j) == Owner::none && han(q[j])) ++j;
+        if (!of_common_words(q.substr(i, j - i))) return true;
+        i = j;
+    }
+    const Words& w = words();
+    if (has_word(text, w.names, w.longest_name) || has_word(text, w.metrics, w.longest_metric)) return true;
+    // What stands right before it: a filter, exclusion or grouping word, or
+    // a value it runs on from (Temu小红: a store's name).
+    size_t b = s;
+    while (b > 0 && rt::is_space(q[b - 1])) --b;
+    if (b > 0 && (t.at(b - 1) == Owner::exclusion || t.at(b - 1) == Owner::condition)) return true;
+    if (b == s && b > 0 && (t.at(b - 1) == Owner::value || t.at(b - 1) == Owner::platform)) return true;
+    // The value of a key (颜色：红色) and what a verb of looking takes (看看云岚).
+    if (b > 0 && (q[b - 1] == U'：' || q[b - 1] == U':' || q[b - 1] == U'=')) return true;
+    u32view before = q.substr(0, b);
+    for (u32view look : {u32view(U"看"), u32view(U"查"), u32view(U"了解"), u32view(U"统计"), u32view(U"分析")})
+        if (before.size() >= look.size() && before.substr(before.size() - look.size()) == look) return true;
+    for (u32view m : kBeforeContent)
+        if (before.size() >= m.size() && before.substr(before.size() - m.size()) == m) return true;
+    // What follows it in its clause, over blanks, 的 and the language's
+    // words: a metric, a field or a value it modifies (老客户的销售额).
+    size_t j = e;
+    while (j < ce && rt::is_space(q[j])) ++j;
+    // A phrase with 的 that ends its clause selects rows (已完成的, 合作的).
+    if (j < ce && q[j] == U'的') {
+        size_t k = j + 1;
+        while (k < ce && (rt::is_space(q[k]) || u32view(U"啊呀呢吧嘛").find(q[k]) != u32view::npos)) ++k;
+        if (k == ce) return true;
+    }
+    while (j < ce && (rt::is_space(q[j]) || q[j] == U'的' || q[j] == U'之' || t.at(j) == Owner::language)) ++j;
+    return j < ce && content_owner(t.at(j));
+}
+
+// The first run owned by `o` outside [cs, ce), or {0, 0}.
+std::pair<size_t, size_t> run_outside(const OwnerTable& t, Owner o, size_t cs, size_t ce) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (i >= cs && i < ce) continue;
+        if (t.at(i) != o) continue;
+        size_t j = i;
+        while (j < t.size() && t.at(j) == o && !(j >= cs && j < ce)) ++j;
+        return {i, j};
+    }
+    return {0, 0};
+}
+
+bool holds(const OwnerTable& t, Owner o, size_t cs, size_t ce) {
+    for (size_t i = cs; i < ce; ++i)
+        if (t.at(i) == o) return true;
+    return false;
+}
+
+bool starts_with_any(u32view text, std::initializer_list<u32view> words) {
+    for (u32view w : words)
+        if (text.substr(0, w.size()) == w) return true;
+    return false;
+}
+
+bool ends_with_any(u32view text, std::initializer_list<u32view> words) {
+    for (u32view w : words)
+        if (text.size() >= w.size() && text.substr(text.size() - w.size()) == w) return true;
+    return false;
+}
+
+// The slot a stretch stands in.
+enum class Slot { none, metric, ranking, field };
+
+// Where the stretch [s, e) of the clause [cs, ce) stands: where a metric is
+// asked (X多少, X还剩多少, X怎么样, 的X at the clause's end), where a ranking
+// is (最X, X最Y, X第一, 哪个品牌X), or where a field is (哪个X, 哪块X).
+Slot slot_of(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    u32view text = q.substr(s, e - s);
+    size_t b = s;
+    while (b > cs && rt::is_space(q[b - 1])) --b;
+    u32view before = q.substr(cs, b - cs);
+    size_t a = e;
+    while (a < ce && rt::is_space(q[a])) ++a;
+    u32view after = q.substr(a, ce - a);
+    if (text.find(U'最') != u32view::npos || text.find(U"第一") != u32view::npos || ends_with_any(before, {U"最"}) ||
+        starts_with_any(after, {U"第一", U"最"}))
+        return Slot::ranking;
+    if (ends_with_any(before, {U"哪个", U"哪块", U"哪家", U"哪些", U"哪一个", U"哪一块", U"哪"})) return Slot::field;
+    // Right after a field a question word picks one of (哪个品牌颗粒无收).
+    size_t g = b;
+    while (g > cs && t.at(g - 1) == Owner::grouping) --g;
+    if (g < b && ends_with_any(q.substr(cs, g - cs), {U"哪个", U"哪家", U"哪一个", U"哪"})) return Slot::ranking;
+    if (starts_with_any(after, {U"多少", U"几", U"是多少", U"有多少", U"还剩多少", U"还有多少", U"剩多少", U"还剩几",
+                                U"还有几", U"怎么样", U"咋样", U"如何", U"怎样"}))
+        return Slot::metric;
+    bool closes = std::all_of(after.begin(), after.end(), [](char32_t c) {
+        return rt::is_space(c) || u32view(U"啊呀呢吧嘛哈").find(c) != u32view::npos;
+    });
+    if (ends_with_any(before, {U"的"}) && closes) return Slot::metric;
+    return Slot::none;
+}
+
+// The reading of the piece [s, e) of one clause, or false.
+bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out) {
+    u32view q = t.folded();
+    size_t cs = s, ce = e;
+    while (cs > 0 && !clause_mark(q, cs - 1)) --cs;
+    while (ce < q.size() && !clause_mark(q, ce)) ++ce;
+    // A pronoun for the value the question named before it (德国站…，上月它的
+    // 广告费): that value, which the plan applies.
+    u32view text = q.substr(s, e - s);
+    if ((text == U"它" || text == U"它们") && e < q.size() && q[e] == U'的') {
+        for (size_t i = cs; i-- > 0;)
+            if (t.at(i) == Owner::value || t.at(i) == Owner::platform) {
+                size_t a = i;
+                while (a > 0 && t.at(a - 1) == t.at(i)) --a;
+                out = {s, e, a, i + 1, 0, 0};
+                return true;
+            }
+        return false;
+    }
+    if (could_be_content(t, s, e, ce)) return false;
+    // Restated: another clause names the slot's figure, ranking or field
+    // in the catalogue's words, and this clause names none.
+    Slot slot = slot_of(t, s, e, cs, ce);
+    Owner plain = slot == Slot::metric    ? Owner::metric
+                  : slot == Slot::ranking ? Owner::order_limit
+                  : slot == Slot::field   ? Owner::grouping
+                                          : Owner::none;
+    if (plain != Owner::none && !holds(t, plain, cs, ce)) {
+        auto [ps, pe] = run_outside(t, plain, cs, ce);
+        if (ps < pe) {
+            out = {s, e, ps, pe, 0, 0};
+            return true;
+        }
+    }
+    // A framing clause: it names no figure, field or ranking of its own (a
+    // value or a window it names is read as ever: 德国站需要输血吗), and a
+    // clause after it names the figures; or a likeness said after them
+    // (像查血常规一样).
+    if (holds(t, Owner::metric, cs, ce) || holds(t, Owner::grouping, cs, ce) || holds(t, Owner::order_limit, cs, ce))
+        return false;
+    // A bare noun is no frame (火星，销量): the clause says something with the
+    // language's words (做个, 想, 需要, 了吗, 怎么样).
+    if (!holds(t, Owner::language, cs, ce)) return false;
+    // Nor is a clause that runs on past the figure into what a reader owns
+    // (我有种预感上月…: the rest of a sentence whose claim was taken out).
+    for (size_t i = e; i < ce; ++i)
+        if (t.at(i) != Owner::none && t.at(i) != Owner::language) return false;
+    bool before = false;
+    for (size_t i = ce; i < t.size() && !before; ++i) before = t.at(i) == Owner::metric;
+    size_t c0 = cs;
+    while (c0 < ce && rt::is_space(q[c0])) ++c0;
+    bool likeness = starts_with_any(q.substr(c0, ce - c0), {U"像", U"好像", U"就像", U"如同", U"好比", U"跟"}) &&
+                    run_outside(t, Owner::metric, cs, ce).second > 0;
+    if (!before && !likeness) return false;
+    out = {s, e, 0, 0, 0, 0};
+    return true;
+}
+
+}  // namespace
+
+std::vector<FigurativeReading> figurative_readings(const OwnerTable& t,
+                                                   const std::vector<std::pair<size_t, size_t>>& unowned) {
+    std::vector<FigurativeReading> out;
+    u32view q = t.folded();
+    for (auto [s, e] : unowned) {
+        if (s >= e || e > q.size()) continue;
+        // One piece per clause the stretch spans, each from its first to its
+        // last unowned content: the stretch is figurative when every piece is.
+        std::vector<FigurativeReading> pieces;
+        bool all = true;
+        for (size_t i = s; i < e && all;) {
+            size_t j = i;
+            while (j < e && !clause_mark(q, j)) ++j;
+            size_t a = u32view::npos, b = 0;
+            for (size_t k = i; k < j; ++k)
+                if (t.at(k) == Owner::none && is_content(q[k])) {
+                    if (a == u32view::npos) a = k;
+                    b = k + 1;
+                }
+            if (a != u32view::npos) {
+                FigurativeReading r{};
+                all = read_piece(t, a, b, r);
+                if (all) pieces.push_back(r);
+            }
+            i = j + 1;
+        }
+        if (!all || pieces.empty()) continue;
+        for (FigurativeReading& r : pieces) {
+            r.stretch_start = s;
+            r.stretch_end = e;
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+}  // namespace harbex::kestrun
