@@ -665,6 +665,23 @@ const ClassPattern kClasses[] = {
     // ---- the head of a report line to fill in (填空：, 帮我填个空, 请填写数字): the blanks are the figures asked
     {R"re((?:请|麻烦|帮忙|帮我|帮)?\s*(?:填(?:个|一个|一下)?空(?:题)?|填(?:写|好|一下)?(?:数字|数据|数值|数)?)(?=\s*[：:，,]|\s*$))re",
      A, "请麻帮填"},
+    // ---- everyday context around a clear question
+    // where the asker is while asking (我在路上, 人在高铁上呢, 老板在开车, 我还在外面): no part of the
+    // question; the goods on the way (在路上的货) are the stock reader's, never a person's
+    {R"re((?:我|我们|咱|本人|人|老板|领导)(?:现在|目前|正|正好|刚好|还|也|人)*(?:在)?(?:路上|外面|外边|外头|车上|高铁上|火车上|动车上|飞机上|机场|地铁上|出租车上|打车|开车|开车中|外地|国外|展会上|展会|工厂|厂里|客户那|客户那边|医院|家里|度假|出差中|出差)(?:呢|中|了|啊|哦)?(?![的得]))re"
+     R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     A, "我咱本人老领"},
+    // goods to be cleared, said after the rows asked (周转最长的SKU，要清的; 库龄最长的，准备清仓的):
+    // why they are asked, at the end of a clause; before a noun it is a condition (要清的SKU) and stays
+    {R"re((?:是|都是)?(?:要|准备|打算|得|需要|想|计划|该)(?:清|清掉|清仓|清库存|清货|甩掉|甩卖|甩|处理掉|处理|出掉|降价|打折|促销)(?:掉)?的?(?:货|那些|这些|那批|这批)?)re"
+     R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     When::ranked, "是都要准打得需想计该"},
+    // the books closed for a period (上月月结, 月结了, 季结要用, 年结): the close of the period the
+    // window reads, no figure or period of its own
+    {R"re((?:做|要|准备|赶|忙)?(?:月结|季结|年结|关账|月底结账|月末结账|月度结账|月度结算|季度结账|年度结账|年终结账)(?:了|中|期间|用|要用|用的)?)re",
+     When::with_figures, "做要准赶忙月季年关"},
+    // the values named, side by side (SC、VC两边分别, 美国和日本双方各): the rows the plan gives them
+    {R"re((?:两|俩|双)(?:边|方|头|者))re", When::grouped, "两俩双"},
 };
 
 }  // namespace

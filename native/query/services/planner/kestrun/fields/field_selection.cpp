@@ -449,7 +449,9 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     if (q32.find(U"所有") != u32::npos || q32.find(U"全部") != u32::npos) {
         std::vector<py::str> named_metrics;
         for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
-        one_total = asks_one_total(q32, totals, named_metrics);
+        // 所有店铺 with values taken out of it (all stores except TikTok, 除了二部
+        // 以外所有部门): the rest of them, one figure over what is left.
+        one_total = asks_one_total(q32, totals, named_metrics) || excludes;
     }
     const bool each = g.each_word->found_in(q32);
     // The fields kept that are read whole but for a ranking: beside another
