@@ -7,7 +7,7 @@ what a market bought. Judged by the SQL over the sample database; what could
 still be content stays asked."""
 
 import journey_cases as jc
-from heldout13_cases import DESC, DE, JP, NOW, UK, US, among, b, ne, original, rk, s, t
+from heldout13_cases import DESC, DE, JP, NOW, UK, UK_WH, US, among, b, ne, original, rk, s, t
 from heldout_cases import ACOS, FRESH_DAYS
 from journey_cases import C
 
@@ -33,6 +33,9 @@ CASES = [
     C("近7天订单量 老板在开车", "context", IO, t("orders"), "近7天"),
     C("刚下飞机，昨天订单量多少", "context", IO, t("orders"), "昨天"),
     C("老板在出差，上周毛利", "context", IO, t("gross_profit"), "上周"),
+    C("how much did we sell yesterday, I'm on the road", "context", IO, t("price"), "昨天"),
+    C("we're on the way, orders last week", "context", IO, t("orders"), "上周"),
+    C("on the way stock in the UK warehouse", "context", V, s("inbound_qty", None, UK_WH), NOW),
     C("在路上的货还有多少", "context", V, s("inbound_qty"), NOW),
     C("库龄最长的5个公司SKU，准备清仓的", "context", V, s("inventory_age_days", "ed_sku", order=DESC, limit=5), NOW),
     C("季结要用，上季度各平台销售额", "context", IO, b("platform_name", "price"), "上季度"),
@@ -47,6 +50,7 @@ CASES = [
     C("除了二部以外所有部门上月毛利", "rest", IO, t("gross_profit", ne("dept_name", "二部")), "上月"),
     C("all brands except Aurora sales last week", "rest", IO, t("price", ne("brand_name", "Aurora")), "上周"),
     C("除了二部以外所有部门上月毛利分别是多少", "rest", IO, b("dept_name", "gross_profit", ne("dept_name", "二部")), "上月"),
+    C("所有平台上月销售额，不要按国家分", "rest", IO, b("platform_name", "price"), "上月"),  # no value taken out
     C("除了TikTok所有平台上月销售额排名", "rest", IO,
       b("platform_name", "price", ne("platform_name", "TikTok"), order=DESC), "上月"),
     # how much a site sold, in English

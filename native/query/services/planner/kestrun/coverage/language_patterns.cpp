@@ -674,6 +674,11 @@ const ClassPattern kClasses[] = {
     {R"re((?:我|人|老板)?(?:刚|才|刚刚)(?:下|上|到)(?:了)?(?:飞机|高铁|火车|动车|车|机场|地铁|会|展会)(?:了|呢|啊)?)re"
      R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
      A, "我人老刚才"},
+    {R"re((?<![a-z])(?:(?:i\s*['’]?\s*)?m|(?:i\s+)?am|(?:we|you|they)?\s*['’]?\s*re|(?:we|you|they)\s+are|(?:boss|he|she)\s+is))re"
+     R"re((?:\s+(?:currently|still|now|just))?\s+)re"
+     R"re((?:on\s+the\s+road|on\s+the\s+way|on\s+my\s+way|on\s+the\s+go|travell?ing|driving|at\s+the\s+airport|on\s+the\s+train)re"
+     R"re(|on\s+a\s+(?:flight|plane|train)|out\s+of\s+(?:the\s+)?office|away\s+from\s+my\s+desk)(?![a-z]))re",
+     A},
     // goods to be cleared, said after the rows asked (周转最长的SKU，要清的; 库龄最长的，准备清仓的):
     // why they are asked, at the end of a clause; before a noun it is a condition (要清的SKU) and stays
     {R"re((?:是|都是)?(?:要|准备|打算|得|需要|想|计划|该)(?:清|清掉|清仓|清库存|清货|甩掉|甩卖|甩|处理掉|处理|出掉|降价|打折|促销)(?:掉)?的?(?:货|那些|这些|那批|这批)?)re"
