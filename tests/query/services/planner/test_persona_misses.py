@@ -7,7 +7,7 @@ what a market bought. Judged by the SQL over the sample database; what could
 still be content stays asked."""
 
 import journey_cases as jc
-from heldout13_cases import DESC, DE, JP, NOW, UK, UK_WH, US, among, b, ne, original, rk, s, t
+from heldout13_cases import ASC, DESC, DE, JP, NOW, UK, UK_WH, US, among, b, ne, original, rk, s, t
 from heldout_cases import ACOS, FRESH_DAYS
 from journey_cases import C
 
@@ -28,6 +28,8 @@ CASES = [
     C("近7天点击最多的活动是哪个", "rank", A, b("campaign_name", "clicks", order=DESC, limit=1), "近7天"),
     C("上周花费最高的活动", "rank", A, b("campaign_name", "ad_spend", order=DESC, limit=1), "上周"),
     C("近30天ACOS最低的那个活动", "rank", A, rk(ACOS, "campaign_name", order=KNOWN_ASC, limit=1), "近30天"),
+    C("近7天销量最多的款", "rank", IO, b("sell_sku", "order_qty", order=DESC, limit=1), "近7天"),
+    C("上月毛利最低的组", "rank", IO, b("team_name", "gross_profit", order=ASC, limit=1), "上月"),
     # the asker's whereabouts, goods to clear, the books' close: no part of the question
     C("上周毛利多少，我人在高铁上", "context", IO, t("gross_profit"), "上周"),
     C("近7天订单量 老板在开车", "context", IO, t("orders"), "近7天"),
