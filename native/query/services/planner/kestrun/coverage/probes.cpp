@@ -510,9 +510,12 @@ void Reader::currencies() {
     static const u32 stops = U"用以按成的额是为换转算折计和与及、，, 看";
     grammar().currency_word->for_each(q, [&](const rt::Match& m) {
         size_t s = m.start();  // the name before the suffix, up to a function word
-        // 原币, 本币, 外币: the kind of currency, not a name of one (日本站原币收入: the
-        // rows' own currency); a site's 站 ends the value before, never a currency's name.
-        if (s > 0 && u32view(U"原本外").find(q[s - 1]) != u32view::npos) return true;
+        // 原币, and 本币 or 外币 as a word of their own: the kind of currency, not a name
+        // of one (日本站原币收入: the rows' own currency; 日本币 stays a name); a site's
+        // 站 ends the value before, never a currency's name.
+        if (s > 0 && (q[s - 1] == U'原' || ((q[s - 1] == U'本' || q[s - 1] == U'外') &&
+                                             (s < 2 || stops.find(q[s - 2]) != u32::npos))))
+            return true;
         while (s > 0 && m.start() - s < 3 && stops.find(q[s - 1]) == u32::npos && q[s - 1] != U'站' &&
                ((q[s - 1] >= 0x4E00 && q[s - 1] <= 0x9FFF) || rt::is_ascii_letter(q[s - 1])))
             --s;
