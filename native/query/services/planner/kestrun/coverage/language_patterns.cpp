@@ -687,6 +687,31 @@ const ClassPattern kClasses[] = {
     {R"re((?<=多少|几|吗|么|呢|了|啦|的|哦|嘛|呀|啊|吧|啥|没|样|呗|哈|好|行|看|下|个))re"
      R"re((?:鸭|吖|捏|咩|滴|哒|呐|噻|撒|嘞|哇|哟|呦|惹)+(?=\s*(?:[~～!！。.,，?？…]|$|(?:{endearment})\s*(?:[~～!！。.,，?？…]|$))))re",
      A, "鸭吖捏咩滴哒呐噻撒嘞哇哟呦惹"},
+    // ---- everyday context around a clear question
+    // where the asker is while asking (我在路上, 人在高铁上呢, 老板在开车, 我还在外面): no part of the
+    // question; the goods on the way (在路上的货) are the stock reader's, never a person's
+    {R"re((?:我|我们|咱|本人|人|老板|领导)(?:现在|目前|正|正好|刚好|还|也|人)*(?:在(?:路上|外面|外边|外头|车上|高铁上|火车上|动车上|飞机上|机场|地铁上|出租车上|外地|国外|展会上|展会|工厂|厂里|客户那边|客户那|医院|家里)|在?(?:开车|打车|度假|出差))(?:呢|中|了|啊|哦)?(?![的得]))re"
+     R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     A, "我咱本人老领"},
+    {R"re((?:我|人|老板)?(?:刚|才|刚刚)(?:下|上|到)(?:了)?(?:飞机|高铁|火车|动车|车|机场|地铁|会|展会)(?:了|呢|啊)?)re"
+     R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     A, "我人老刚才"},
+    {R"re((?<![a-z])(?:(?:i\s*['’]?\s*)?m|(?:i\s+)?am|(?:we|you|they)?\s*['’]?\s*re|(?:we|you|they)\s+are|(?:boss|he|she)\s+is))re"
+     R"re((?:\s+(?:currently|still|now|just))?\s+)re"
+     R"re((?:on\s+the\s+road|on\s+the\s+way|on\s+my\s+way|on\s+the\s+go|travell?ing|driving|at\s+the\s+airport|on\s+the\s+train)re"
+     R"re(|on\s+a\s+(?:flight|plane|train)|out\s+of\s+(?:the\s+)?office|away\s+from\s+my\s+desk)(?![a-z]))re",
+     A},
+    // goods to be cleared, said after the rows asked (周转最长的SKU，要清的; 库龄最长的，准备清仓的):
+    // why they are asked, at the end of a clause; before a noun it is a condition (要清的SKU) and stays
+    {R"re((?:是|都是)?(?:要|准备|打算|得|需要|想|计划|该)(?:清|清掉|清仓|清库存|清货|甩掉|甩卖|甩|处理掉|处理|出掉|降价|打折|促销)(?:掉)?的?(?:货|那些|这些|那批|这批)?)re"
+     R"re((?=\s*(?:[，,。.!！?？~～；;]|$)))re",
+     When::ranked, "是都要准打得需想计该"},
+    // the books closed for a period (上月月结, 月结了, 季结要用, 年结): the close of the period the
+    // window reads, no figure or period of its own
+    {R"re((?:做|要|准备|赶|忙)?(?:月结|季结|年结|关账|月底结账|月末结账|月度结账|月度结算|季度结账|年度结账|年终结账)(?:了|中|期间|用|要用|用的)?)re",
+     When::with_figures, "做要准赶忙月季年关"},
+    // the values named, side by side (SC、VC两边分别, 美国和日本双方各): the rows the plan gives them
+    {R"re((?:两|俩|双)(?:边|方|头|者))re", When::grouped, "两俩双"},
 };
 
 }  // namespace

@@ -272,6 +272,7 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     if (starts_with_any(term, v.metric_words)) return;  // an order or a measure, not a grouping
     if (window_of_ordered_metric(term_start, term)) return;
     if (dimension_bound(term)) return;
+    if (values_split(term)) return;
     const Word* word = dimension_word(term);
     if (!word) word = dimension_word_in(term);
     if (needs_field_word && !word) return;
@@ -509,7 +510,13 @@ void Reader::currencies() {
     static const u32 stops = U"用以按成的额是为换转算折计和与及、，, 看";
     grammar().currency_word->for_each(q, [&](const rt::Match& m) {
         size_t s = m.start();  // the name before the suffix, up to a function word
-        while (s > 0 && m.start() - s < 3 && stops.find(q[s - 1]) == u32::npos &&
+        // 原币, and 本币 or 外币 as a word of their own: the kind of currency, not a name
+        // of one (日本站原币收入: the rows' own currency; 日本币 stays a name); a site's
+        // 站 ends the value before, never a currency's name.
+        if (s > 0 && (q[s - 1] == U'原' || ((q[s - 1] == U'本' || q[s - 1] == U'外') &&
+                                             (s < 2 || stops.find(q[s - 2]) != u32::npos))))
+            return true;
+        while (s > 0 && m.start() - s < 3 && stops.find(q[s - 1]) == u32::npos && q[s - 1] != U'站' &&
                ((q[s - 1] >= 0x4E00 && q[s - 1] <= 0x9FFF) || rt::is_ascii_letter(q[s - 1])))
             --s;
         if (s == m.start() || q[s] == U'货') return true;

@@ -73,6 +73,17 @@ struct Reader {
         }
         return false;
     }
+    // 按SC VC分开, 按星遥、北岸分一下: after a grouping word the values the plan keeps, a row
+    // each when the plan groups by a field it filters on (the values' own field).
+    bool values_split(u32view term) const {
+        bool split = std::any_of(p.dimensions.begin(), p.dimensions.end(), [&](const u32& d) {
+            return d != U"date_id" && std::find(p.filter_fields.begin(), p.filter_fields.end(), d) != p.filter_fields.end();
+        });
+        if (!split) return false;
+        for (size_t n = term.size(); n >= 2; --n)
+            if (value_bound(term.substr(0, n))) return true;
+        return false;
+    }
     // The named value is a filter value, or a piece of one (一部 of 一部-A组);
     // a filter on a piece of the value (北区 for 北区大组) is another question.
     bool value_bound(u32view value) const {

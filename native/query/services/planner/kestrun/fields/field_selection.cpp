@@ -449,7 +449,12 @@ py::tuple selected_fields(py::handle guidance, py::handle query, py::handle labe
     if (q32.find(U"所有") != u32::npos || q32.find(U"全部") != u32::npos) {
         std::vector<py::str> named_metrics;
         for (py::handle m : named[1]) named_metrics.push_back(label_of(m));
-        one_total = asks_one_total(q32, totals, named_metrics);
+        // 所有店铺 with values taken out of it (all stores except TikTok, 除了二部
+        // 以外所有部门): the rest of them, one figure over what is left. A
+        // grouping said not wanted (不要按国家分) takes out no value.
+        static const rt::Regex* unsplit = compile(
+            R"re((?:不|别|无需|无须|不用|不必|不需要|不要|没必要)\s*(?:再)?\s*(?:区分|分开|拆分|拆|分|按照|按|以))re");
+        one_total = asks_one_total(q32, totals, named_metrics) || (excludes && !unsplit->found_in(q32));
     }
     const bool each = g.each_word->found_in(q32);
     // The fields kept that are read whole but for a ranking: beside another

@@ -28,6 +28,7 @@ enum class Cond {
     uncounted,   // only where no count stands before it (the 3 best-selling brands ranks three, not one)
     between,     // only between two words of letters (brand x country), never beside a number (2 x 3)
     after_how,   // only where how opens its clause (how did Black Friday go, how are we doing on sales)
+    no_person,   // only where no person is its subject (stock on the way, not I'm on the road)
 };
 
 struct Turn {
@@ -190,7 +191,7 @@ std::vector<Turn> build_turns() {
     for (const char* w : {"on the way stock", "on the way inventory", "on way stock", "on way inventory", "on road stock",
                           "on the road stock", "on the way goods", "on the way qty", "in road stock"})
         add(w, U"在途库存");
-    for (const char* w : {"on the way", "on way", "on the road", "on road"}) add(w, U"在途");
+    for (const char* w : {"on the way", "on way", "on the road", "on road"}) add(w, U"在途", Cond::no_person);
 
     // The day or week of a named day, after it (Thanksgiving that day).
     add("that day", U"当天", Cond::after_name);
@@ -472,6 +473,27 @@ const std::unordered_set<u32>& counts() {
 const std::unordered_set<u32>& pronouns() {
     static const auto& set = word_set({"we", "you", "i", "they", "he", "she", "it", "who", "still", "u"});
     return set;
+}
+
+// Whether a person is the subject right before `at`, with a form of be or an adverb
+// between (I'm on the road, we are still on the way, the boss is on the road); the goods
+// (stock is on the way) are none.
+bool person_before(u32view q, size_t at) {
+    static const auto& persons = word_set({"i", "we", "you", "they", "he", "she", "boss", "manager", "im"});
+    static const auto& between = word_set({"m", "am", "re", "are", "is", "s", "was", "were", "currently", "still", "now",
+                                           "just"});
+    size_t j = at;
+    for (int k = 0; k < 4; ++k) {
+        while (j && (blank(q[j - 1]) || apostrophe(q[j - 1]))) --j;
+        size_t end = j;
+        while (j && alnum(q[j - 1])) --j;
+        u32 w;
+        for (size_t i = j; i < end; ++i) w += lower(q[i]);
+        if (w.empty()) return false;
+        if (persons.count(w)) return true;
+        if (!between.count(w)) return false;
+    }
+    return false;
 }
 
 // The words an occasion before a colon is written in (Before the QBR:, For the board deck:, Quick one
@@ -816,6 +838,9 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             }
             case Cond::after_how:
                 if (!after_how(q, at)) continue;
+                break;
+            case Cond::no_person:
+                if (person_before(q, at)) continue;
                 break;
             case Cond::uncounted: {
                 Before b = word_before(q, at);

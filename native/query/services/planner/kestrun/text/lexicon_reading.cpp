@@ -65,8 +65,13 @@ bool field_stands(u32view q, size_t start, size_t end, size_t length) {
             u32view rest = q.substr(a);
             return rest.substr(0, 2) == U"是哪" || rest.substr(0, 3) == U"是什么";
         };
+        // After a superlative and 的 (销量最多的款, 花费最高的组): the field it ranks.
+        auto ranked = [&] {
+            return start >= 3 && q[start - 3] == U'最' &&
+                   std::u32string_view(U"高低多少大小贵好差强弱猛快慢长短").find(q[start - 2]) != u32::npos;
+        };
         if (start == 0 || (std::u32string_view(kOneBefore).find(q[start - 1]) == u32::npos &&
-                           !(q[start - 1] == U'的' && asked_which())))
+                           !(q[start - 1] == U'的' && (asked_which() || ranked()))))
             return false;
         // 这个组, 那家店: one value said again by its everyday noun, which
         // names the field of the value before it (降噪耳机-长尾词 这个组 is

@@ -154,7 +154,9 @@ const std::vector<RawRow> kRows = {
     // 运输途中的库存), what can be sold or shipped (能卖的, 可以发的货) and what
     // sits in the warehouse (压在仓里的货, 仓库里放着的货: the stock, whichever
     // dataset holds it where it is asked). 最能卖的 sells best.
-    {"(?:(?:正在|还在|仍在|都在|在)(?:运输)?(?:路上|途中|海上|船上|运输中)|(?:运输)?(?:路上|途中|运输中)(?=的|货))"
+    // A person on the way (我在路上, 老板人在路上呢) is where the asker is, not the goods.
+    {"(?!(?<=[我你他她咱人])(?:正在|还在|仍在|都在|在)(?:路上|途中)(?!\\s*[的货库东商产]))"
+     "(?:(?:正在|还在|仍在|都在|在)(?:运输)?(?:路上|途中|海上|船上|运输中)|(?:运输)?(?:路上|途中|运输中)(?=的|货))"
      "(?:\\s*[、，,]?\\s*(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库))?"
      "(?:的)?(?:货物|货|库存|东西|商品|产品)?"
      "|(?:还|仍|都)?(?:没|未)(?:有)?(?:到|入|进)(?:仓库|仓|库)的(?:货物|货|库存|东西|商品|产品)?",
@@ -530,12 +532,13 @@ const std::vector<RawRow> kRows = {
      "(?=\\s+[a-z]+(?:\\s+[a-z]+)?\\s+with\\s+the\\s+(?:highest|lowest|most|least|biggest|largest|smallest|greatest|fewest|best|worst)(?![a-z]))",
      Kind::top, {"前"}, false, "with the"},
     // How much did a site or a brand sell (how much did Germany sell): the
-    // sales; the name between is the value readers' own.
-    {"(?<![a-z])how\\s+much\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+    // sales; the name between is the value readers' own, in English or as the door
+    // wrote it (the UK store: 英国站).
+    {"(?<![a-z])how\\s+much\\s+did(?=\\s+(?:the\\s+)?(?:[a-z]+|\\p{Han}{1,8})(?:\\s+(?:[a-z]+|\\p{Han}{1,8}))?\\s*(?<![a-z])(?:sell|sold)(?![a-z]))",
      Kind::metric, {"销售额"}, false, "how much did"},
-    {"(?<![a-z])how\\s+many\\s+did(?=\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+(?:sell|sold)(?![a-z]))",
+    {"(?<![a-z])how\\s+many\\s+did(?=\\s+(?:the\\s+)?(?:[a-z]+|\\p{Han}{1,8})(?:\\s+(?:[a-z]+|\\p{Han}{1,8}))?\\s*(?<![a-z])(?:sell|sold)(?![a-z]))",
      Kind::metric, {"销量"}, false, "how many did"},
-    {"(?<![a-z])how\\s+(?:much|many)\\s+did\\s+(?:the\\s+)?[a-z]+(?:\\s+[a-z]+)?\\s+\\K(?:sell|sold)(?![a-z])",
+    {"(?<![a-z])how\\s+(?:much|many)\\s+did\\s+(?:the\\s+)?(?:[a-z]+|\\p{Han}{1,8})(?:\\s+(?:[a-z]+|\\p{Han}{1,8}))?\\s*(?<![a-z])\\K(?:sell|sold)(?![a-z])",
      Kind::fixed, {""}, false, "how much did|how many did"},
     // ---- how much money one click costs (多少钱一次点击, 点一次多少钱): the cost per click,
     // never the click count
@@ -905,6 +908,24 @@ std::vector<RawRow> rows() {
     add("^(?!.*(?:广告|投放|推广|花|投|烧|砸|赚|spen)).*?\\K钱\\s*最\\s*少", Kind::low, {"销售额"}, "钱", true);
     // Money alone where the question sells (美国卖得多还是日本卖得多，上个月的钱): the amount.
     add("(?<=的|\\s)钱(?=\\s*(?:[呢吗啊呀吧]|[，,。.!！?？；;]|$))", Kind::metric, {"销售额"}, "钱", false, "卖|销");
+    // ---- everyday personas: a ranking and the field right after it (CPC最低的活动是哪个,
+    // 点击最多的活动, 花费最高的那个活动): the campaigns, as after 哪个.
+    add("(?:(?<=最[高低多少大小贵好差强弱猛]的)|(?<=最便宜的)|(?<=最[高低多少大小贵好差强弱猛]的那个)|(?<=最[高低多少大小贵好差强弱猛]的那些))"
+        "\\s*活动(?![期价日费中前后时力量动])",
+        Kind::field, {"广告活动"}, "活动");
+    // What a market bought (德国上月买了多少, 美国站近7天买了几件): its
+    // customers' purchases seen from the shop, the pieces sold. Without such a subject 买
+    // may be the seller's own buying (备货, 采购), and money or goods after it (买了多少钱,
+    // 买了多少货) may be either: those stay as typed.
+    add("(?:国|站|日本|加拿大|墨西哥|市场)(?:那边|这边)?"
+        "(?:\\s*(?:上|本|这|近|昨|今|前|去|过去|最近)[^\\s，,。；;买卖]{0,6}?)?\\s*\\K"
+        "买(?:了|到|走)?\\s*(?:多少|几)\\s*(?:件|个)?(?!\\s*(?:[钱块元刀货单笔天周月年]|美|欧|英|日|人民币|[0-9a-z]))",
+        Kind::metric, {"销量"}, "买");
+    // The rows' own currency beside any everyday name of the sales amount (日本站原币收入,
+    // 营收（原币）, 原币GMV), as beside its label.
+    add("原币(?:的)?(?:销售收入|收入|营收|营业额|成交额|成交金额|gmv|流水)"
+        "|(?:销售收入|收入|营收|营业额|成交额|成交金额|gmv|流水)[，,、\\s]*[（(]?原币(?:口径|金额|计价)?[）)]?",
+        Kind::metric, {"销售额（原币）"}, "原币");
     return out;
 }
 
