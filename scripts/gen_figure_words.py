@@ -9,14 +9,18 @@ no name. Both come from jieba's dictionary (python3-jieba: word, frequency,
 part-of-speech tag):
 - names: ns (places), nt (organisations), nr, nrt and nrfg (persons and
   transliterated names), and nz (other proper nouns: brands, titles) above a
-  frequency that leaves out the common words the dictionary files there
+  frequency that leaves out the rare words the dictionary files there
   (撒网); a place, an organisation or a person may be a value the catalogue
   lacks, and is asked about;
 - common words: every other word of two to four characters the dictionary
-  counts at least three times, but numbers, measure words, times and codes,
-  one a line, sorted by their UTF-8 bytes (searched in place, not loaded);
-- common characters: the verbs, adjectives, adverbs and nouns of one
-  character it counts often, which join common words (考试考砸了).
+  counts at least three times, but nouns, numbers, measure words, times and
+  codes, one a line, sorted by their UTF-8 bytes (searched in place, not
+  loaded). A noun is left out because it may name the goods, a brand or a
+  kind of customer the question is about (上个月的耳机，销量多少; 小米那边呢):
+  a figure is read only from verbs, adjectives, adverbs and the like (输血,
+  收成, 最氪), and a stretch holding a noun is asked about;
+- common characters: the verbs, adjectives and adverbs of one character it
+  counts often, which join common words (考试考砸了).
 
     python3 scripts/gen_figure_words.py          # writes the file
     python3 scripts/gen_figure_words.py --check  # fails when the file is stale
@@ -29,10 +33,10 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "native/query/services/planner/kestrun/coverage/figure_words.inc"
 JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 NAME_TAGS = {"ns", "nt", "nr", "nrt", "nrfg"}
-NZ_LEAST = 50          # nz words this frequent are names; rarer ones common words
+NZ_LEAST = 50          # nz words this frequent are names; rarer ones are neither
 COMMON_LEAST = 3
-NOT_COMMON = {"m", "q", "t", "eng", "x"}
-SINGLE_TAGS = {"v", "a", "d", "n", "vn", "an", "ad", "ng", "vg", "ag", "zg", "uv"}
+NOT_COMMON = {"m", "q", "t", "eng", "x", "n", "nz", "ng"}
+SINGLE_TAGS = {"v", "a", "d", "vn", "an", "ad", "vg", "ag", "zg", "uv"}
 SINGLE_LEAST = 500
 
 

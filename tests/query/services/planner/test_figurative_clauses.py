@@ -1,11 +1,11 @@
 """Figures of speech the question says plainly as well, from registers no
-reader lists (the weather, a kitchen, driving, fishing, school): a word in the
-place of a figure, a ranking or a field beside a clause that names it in the
-catalogue's words is read as those words, and a clause that only frames the
-question is language; both are disclosed. A word that could be content (a
-name, a code, a metric the catalogue lacks, a condition, a word that modifies
-a figure) stays asked, and so does a figure nothing else in the question
-restates."""
+reader lists (a harvest, a check-up, school, sport): a word in the place of a
+figure, a ranking or a field beside a clause that names it in the catalogue's
+words is read as those words, and a clause that only frames the question is
+language; both are disclosed. A word that could be content (a name, a code, a
+noun that may name the goods or a brand, a metric the catalogue lacks, a
+condition, a word that modifies a figure) stays asked, and so does a figure
+nothing else in the question restates."""
 
 import pathlib
 import subprocess
@@ -23,9 +23,7 @@ JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 
 CASES = [
     # a figure where a metric is asked, the metric named in another clause
-    C("上个月的天气怎么样，销售额多少", "f", "IO", S_PRICE, "上月"),
-    C("看看上个月的火候，订单量多少", "f", "IO", S_ORDERS, "上月"),
-    C("上个月的成绩单，销售额多少", "f", "IO", S_PRICE, "上月"),
+    C("看看上个月的收成，销售额多少", "f", "IO", S_PRICE, "上月"),
     C("上月的收获，按毛利", "f", "IO", S_PROFIT, "上月"),
     # a figure where a ranking is, the ranking named in another clause
     C("上周哪个国家考试考砸了，毛利最低的", "f", "IO",
@@ -36,10 +34,8 @@ CASES = [
       "SELECT campaign_name, SUM(ad_spend) AS ad_spend FROM {t} WHERE {d} AND {w} GROUP BY campaign_name"
       " ORDER BY 2 DESC LIMIT 3", "近30天"),
     # a clause that frames the question; a value it names still applies
-    C("火候到了吗，上周各品牌的销量", "f", "IO", by("brand_name", "order_qty"), "上周"),
-    C("上月撒网撒得怎么样，各渠道的订单量", "f", "IO", by("channel_name", "orders"), "上月"),
-    C("收网了吗，上周的毛利", "f", "IO", S_PROFIT, "上周"),
     C("英国站最近发烧了吗，上月它的订单量", "f", "IO", S_ORDERS.replace("{w}", UK), "上月"),
+    C("丰收了吗，上周的毛利", "f", "IO", S_PROFIT, "上周"),
     # stays asked: a name, a code, a store's name, a metric the catalogue
     # lacks, a condition, a modifier of the figure, a product status
     C("上月华东怎么样，销售额多少", "f"),
@@ -56,6 +52,17 @@ CASES = [
     C("看看云岚，上周销售额多少", "f"),  # a word no dictionary holds: a name
     C("火星，上周销售额多少", "f"),  # a bare noun frames nothing
     C("出锅了没，上周各品牌的销量", "f"),  # no word of the dictionary's in it
+    # stays asked: a noun may name the goods, a brand or a kind of customer
+    # the question is about, however plainly another clause names the figure
+    C("上个月的耳机，销量多少", "f"),
+    C("上周的手机壳，卖了多少件", "f"),
+    C("上个月的小米，销售额多少", "f"),
+    C("耳机怎么样，上周销量多少", "f"),
+    C("小米那边呢，上周销售额多少", "f"),
+    C("给耳机做个体检，上个月的销售额", "f"),
+    C("耳机还剩多少，可售库存", "f"),
+    C("上个月的天气怎么样，销售额多少", "f"),
+    C("火候到了吗，上周各品牌的销量", "f"),
     # stays asked: nothing else says the figure, or the figure is a grouping
     C("上个月的收成", "f"),
     C("上个月的收成，按渠道", "f"),
@@ -66,9 +73,9 @@ globals().update(jc.answer_checks(CASES))
 
 
 @pytest.mark.parametrize("question,said,plain", [
-    ("上个月的天气怎么样，销售额多少", "天气", "销售额"),
+    ("看看上个月的收成，销售额多少", "收成", "销售额"),
     ("近30天哪个活动最上头，花费前三", "最上头", "前三"),
-    ("收网了吗，上周的毛利", "收网", None),
+    ("丰收了吗，上周的毛利", "丰收", None),
 ])
 def test_the_figure_is_disclosed_with_its_reading(question, said, plain, flow):
     out = flow(question)
