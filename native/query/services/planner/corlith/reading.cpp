@@ -9,6 +9,8 @@
 #include "occasions.hpp"
 #include "time_slips.hpp"
 
+#include "rt/word_bounds.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -524,6 +526,50 @@ TimeReading read_digits(u32view query, Date today, Cues cues) {
 
 }  // namespace
 
+// The question with the time words cut out of other words blanked: a
+// stretch that looks like time (前日, 年货) read inside a run of Chinese
+// characters where a word of the sentence's cut runs across its edge, and the
+// cut is far more probable so (当前日本 is 当前 and 日本, 今年货值 is 今年 and
+// 货值), is no time word. Its characters
+// that belong to a word of no time (日 of 日本) are blanked, so that the
+// time words of the cut (当前) are read and the one cut out of them is not.
+// Empty when nothing is cut so.
+static bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+// A word made of the morphemes of time alone (月份, 季度, 年度, 周年) is a time
+// word whatever the dictionary files it as.
+static bool time_morphemes_only(u32view word) {
+    static constexpr u32view kMorphemes = U"年月日周天季度份旬初末底";
+    return std::all_of(word.begin(), word.end(), [](char32_t c) { return kMorphemes.find(c) != u32view::npos; });
+}
+
+static u32 time_words_cut_out(u32view query, Cues cues) {
+    u32 out;
+    const std::vector<rt::CutWord>* words = nullptr;
+    grammar().time_like.for_each(query, [&](const rt::Match& m) {
+        const size_t s = m.start(), e = m.end();
+        if (!han(query[s]) && !han(query[e - 1])) return true;
+        if (!words) words = &rt::cut_words(query);
+        if (!rt::word_across(*words, s, e) || rt::edges_cost(query, s, e) < rt::kCutOutCost) return true;
+        // Every word of the cut that runs across the stretch's edges, and is
+        // no time word, gives back its characters inside the stretch.
+        auto first = std::upper_bound(words->begin(), words->end(), s,
+                                      [](size_t v, const rt::CutWord& w) { return v < w.end; });
+        for (auto it = first; it != words->end() && it->start < e; ++it) {
+            const bool crosses = (it->start < s && it->end > s) || (it->start < e && it->end > e);
+            if (!crosses || it->time || time_morphemes_only(query.substr(it->start, it->end - it->start))) continue;
+            // The cut must part two Chinese characters of the stretch (10月份 is
+            // 10 and 月份: the number's edge is an edge already).
+            const size_t part = it->start > s ? it->start : it->end;
+            if (part <= s || part >= e || !han(query[part - 1]) || !han(query[part])) continue;
+            if (out.empty()) out.assign(query);
+            for (size_t k = std::max<size_t>(s, it->start); k < std::min<size_t>(e, it->end); ++k) out[k] = U' ';
+        }
+        return true;
+    }, cues.checked());
+    return out;
+}
+
 TimeReading read_time(u32view query, Date today, Cues cues) {
     // The planner asks for a question's window (parse) and for the stretches
     // its reading owns (_time_spans), of the question and of its parts, and
@@ -551,7 +597,15 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     static thread_local std::unordered_map<Key, TimeReading, Hash> kept;
     Key key{rt::u32(query), today, cues.bits, cues.scalars};
     if (auto found = kept.find(key); found != kept.end()) return found->second;
-    TimeReading r = read_time_anew(query, today, cues);
+    const u32 cut = time_words_cut_out(query, cues);
+    TimeReading r;
+    if (cut.empty()) {
+        r = read_time_anew(query, today, cues);
+    } else {
+        Cues rest = cues_of(cut);
+        rest.scalars = cues.scalars;
+        r = read_time_anew(cut, today, rest);
+    }
     if (kept.size() >= kKept) kept.clear();
     kept.emplace(std::move(key), r);
     return r;
@@ -593,9 +647,17 @@ bool may_cut_a_day(u32view query) {
 
 }  // namespace
 
-std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
-    Cues cues = cues_of(query);
+std::vector<TimeSpan> time_spans(u32view whole, Date today, bool scalars) {
+    Cues cues = cues_of(whole);
     cues.scalars = scalars;
+    // The time words cut out of other words (前日 of 当前日本) are neither
+    // read nor asked about.
+    const u32 cut = time_words_cut_out(whole, cues);
+    const u32view query = cut.empty() ? whole : u32view(cut);
+    if (!cut.empty()) {
+        cues = cues_of(query);
+        cues.scalars = scalars;
+    }
     TimeReading r = read_time(query, today, cues);
     std::vector<TimeSpan> read;
     for (const auto& [s, e] : words_of(r.main)) read.push_back({s, e, SpanKind::window});
