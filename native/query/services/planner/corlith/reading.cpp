@@ -543,30 +543,48 @@ static bool time_morphemes_only(u32view word) {
     return std::all_of(word.begin(), word.end(), [](char32_t c) { return kMorphemes.find(c) != u32view::npos; });
 }
 
-static u32 time_words_cut_out(u32view query, Cues cues) {
-    u32 out;
-    const std::vector<rt::CutWord>* words = nullptr;
-    grammar().time_like.for_each(query, [&](const rt::Match& m) {
-        const size_t s = m.start(), e = m.end();
-        if (!han(query[s]) && !han(query[e - 1])) return true;
-        if (!words) words = &rt::cut_words(query);
-        if (!rt::word_across(*words, s, e) || rt::edges_cost(query, s, e) < rt::kCutOutCost) return true;
-        // Every word of the cut that runs across the stretch's edges, and is
-        // no time word, gives back its characters inside the stretch.
-        auto first = std::upper_bound(words->begin(), words->end(), s,
-                                      [](size_t v, const rt::CutWord& w) { return v < w.end; });
-        for (auto it = first; it != words->end() && it->start < e; ++it) {
-            const bool crosses = (it->start < s && it->end > s) || (it->start < e && it->end > e);
-            if (!crosses || it->time || time_morphemes_only(query.substr(it->start, it->end - it->start))) continue;
-            // The cut must part two Chinese characters of the stretch (10月份 is
-            // 10 and 月份: the number's edge is an edge already).
-            const size_t part = it->start > s ? it->start : it->end;
-            if (part <= s || part >= e || !han(query[part - 1]) || !han(query[part])) continue;
-            if (out.empty()) out.assign(query);
-            for (size_t k = std::max<size_t>(s, it->start); k < std::min<size_t>(e, it->end); ++k) out[k] = U' ';
+// Whether the stretch [s, e) the reading took is cut out of other words: a
+// word of the sentence's cut that is no time word (日本, 转化率; not 当前, 月份,
+// nor a named day of the calendar, 万圣节) runs across an edge of it between
+// two Chinese characters, and the cut is far more probable so. Its
+// characters inside such words are blanked in out (a copy of query made at
+// the first).
+static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* out) {
+    if (s >= e || e > query.size() || (!han(query[s]) && !han(query[e - 1]))) return false;
+    const std::vector<rt::CutWord>& words = rt::cut_words(query);
+    if (!rt::word_across(words, s, e) || rt::edges_cost(query, s, e) < rt::kCutOutCost) return false;
+    std::optional<std::vector<Span>> days;
+    auto a_day = [&](const rt::CutWord& w) {
+        if (!days) {
+            days.emplace();
+            for_each_day_name(query, [&](size_t a, size_t b) { days->emplace_back(a, b); }, cues);
         }
-        return true;
-    }, cues.checked());
+        return std::any_of(days->begin(), days->end(), [&](const Span& d) { return w.start < d.second && d.first < w.end; });
+    };
+    bool cut = false;
+    auto first = std::upper_bound(words.begin(), words.end(), s, [](size_t v, const rt::CutWord& w) { return v < w.end; });
+    for (auto it = first; it != words.end() && it->start < e; ++it) {
+        const bool crosses = (it->start < s && it->end > s) || (it->start < e && it->end > e);
+        if (!crosses || it->time || time_morphemes_only(query.substr(it->start, it->end - it->start))) continue;
+        // The cut must part two Chinese characters of the stretch (10月份 is
+        // 10 and 月份: the number's edge is an edge already).
+        const size_t part = it->start > s ? it->start : it->end;
+        if (part <= s || part >= e || !han(query[part - 1]) || !han(query[part]) || a_day(*it)) continue;
+        cut = true;
+        if (!out) continue;
+        if (out->empty()) out->assign(query);
+        for (size_t k = std::max<size_t>(s, it->start); k < std::min<size_t>(e, it->end); ++k) (*out)[k] = U' ';
+    }
+    return cut;
+}
+
+// The question with the time words the reading took that are cut out of
+// other words blanked (前日 of 当前日本, read again as 当前 and 日本), or empty.
+static u32 time_words_cut_out(u32view query, const TimeReading& r, Cues cues) {
+    u32 out;
+    for (const auto& [s, e] : words_of(r.main)) cut_out_of_words(query, s, e, cues, &out);
+    if (r.comparison)
+        for (const auto& [s, e] : r.comparison->words) cut_out_of_words(query, s, e, cues, &out);
     return out;
 }
 
@@ -597,11 +615,8 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     static thread_local std::unordered_map<Key, TimeReading, Hash> kept;
     Key key{rt::u32(query), today, cues.bits, cues.scalars};
     if (auto found = kept.find(key); found != kept.end()) return found->second;
-    const u32 cut = time_words_cut_out(query, cues);
-    TimeReading r;
-    if (cut.empty()) {
-        r = read_time_anew(query, today, cues);
-    } else {
+    TimeReading r = read_time_anew(query, today, cues);
+    if (const u32 cut = time_words_cut_out(query, r, cues); !cut.empty()) {
         Cues rest = cues_of(cut);
         rest.scalars = cues.scalars;
         r = read_time_anew(cut, today, rest);
@@ -645,19 +660,18 @@ bool may_cut_a_day(u32view query) {
     return false;
 }
 
+// The question reads its window a row per month: 各月, 每月, 按月, 分月, 逐月,
+// 每个月, 各个月.
+bool reads_month_rows(u32view query) {
+    static constexpr u32view kWords[] = {U"各月", U"每月", U"按月", U"分月", U"逐月", U"每个月", U"各个月"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](u32view w) { return query.find(w) != u32view::npos; });
+}
+
 }  // namespace
 
-std::vector<TimeSpan> time_spans(u32view whole, Date today, bool scalars) {
-    Cues cues = cues_of(whole);
+std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
+    Cues cues = cues_of(query);
     cues.scalars = scalars;
-    // The time words cut out of other words (前日 of 当前日本) are neither
-    // read nor asked about.
-    const u32 cut = time_words_cut_out(whole, cues);
-    const u32view query = cut.empty() ? whole : u32view(cut);
-    if (!cut.empty()) {
-        cues = cues_of(query);
-        cues.scalars = scalars;
-    }
     TimeReading r = read_time(query, today, cues);
     std::vector<TimeSpan> read;
     for (const auto& [s, e] : words_of(r.main)) read.push_back({s, e, SpanKind::window});
@@ -709,6 +723,8 @@ std::vector<TimeSpan> time_spans(u32view whole, Date today, bool scalars) {
         auto take = [&](const rt::Match& m) {
             const size_t s = m.start(), e = m.end();
             if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
+            // A time word cut out of other words (前日 of 当前日本) is none.
+            if (cut_out_of_words(query, s, e, cues, nullptr)) return true;
             if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
             // A sale named right after the dates that bound it labels those dates
             // (11月1号到15号大促预热期); one being run, or whose review the
@@ -775,6 +791,23 @@ std::vector<TimeSpan> time_spans(u32view whole, Date today, bool scalars) {
             for (const auto& [s, e] : words_of(again)) read.push_back({s, e, SpanKind::window});
             find_unread();
         }
+    }
+    // Q3 各月销售额：7月 __，8月 __，9月 __: months inside a window the
+    // question reads a row per month (各月, 每月, 按月) are that window's rows,
+    // listed; a month outside it is still asked about.
+    if (!unread.empty() && bounded_reading(r.main) && r.main.words.count > 0 && reads_month_rows(query)) {
+        bool any = false;
+        for (const TimeSpan& u : unread) {
+            const u32view w = query.substr(u.start, u.end - u.start);
+            if (calendar_month_matches(w).size() != 1) continue;
+            const Window m = main_window(w, *r.main.end);
+            if (m.is_default || !m.start || !m.end || *m.start < *r.main.start || *m.end > *r.main.end ||
+                m.start->day != 1)
+                continue;
+            read.push_back({u.start, u.end, SpanKind::window});
+            any = true;
+        }
+        if (any) find_unread();
     }
     // A vague word of recent time (最近, 近期, 这段时间) beside an exact window
     // read in the same request (最近的爆款…近30天销量前3) is that window said
