@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace harbex::rt {
 
@@ -40,18 +41,9 @@ long score_of(int weight) { return (weight < 0 ? 0 : (weight >> 1)) - kWordTotal
 
 constexpr long kNone = -(1L << 40);
 
-struct Cut {
-    u32 text;
-    std::vector<CutWord> words;
-    std::vector<long> ahead;   // the best score of text[i, n)
-    std::vector<long> behind;  // the best score of text[0, i)
-    bool made = false;
-};
-
-// The most probable cut of text[from, to), as jieba's (route over the words
-// of the dictionary from the end back, a tie to the longer word); the best
-// score of each suffix in ahead (from-relative), the cut into words when
-// words is given.
+// The most probable cut of text[from, to), as jieba's (the route over the
+// dictionary's words from the end back, a tie to the longer word): the best
+// score of each suffix in ahead (from-relative), the words when asked for.
 long best_cut(u32view text, size_t from, size_t to, std::vector<long>& ahead, std::vector<CutWord>* words) {
     const size_t n = to - from;
     ahead.assign(n + 1, 0);
@@ -76,49 +68,86 @@ long best_cut(u32view text, size_t from, size_t to, std::vector<long>& ahead, st
     return ahead[0];
 }
 
-const Cut& cut_of(u32view text) {
-    static thread_local Cut kept;
-    if (kept.made && kept.text == text) return kept;
-    kept.text.assign(text);
-    kept.words.clear();
-    kept.made = true;
+}  // namespace
+
+WordCut::WordCut(u32view text) : text_(text) {
     const size_t n = text.size();
-    best_cut(text, 0, n, kept.ahead, &kept.words);
-    kept.behind.assign(n + 1, kNone);
-    kept.behind[0] = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (kept.behind[i] == kNone) continue;
+    best_cut(text, 0, n, ahead_, &words_);
+    behind_.assign(n + 1, kNone);
+    behind_[0] = 0;
+    for (size_t i = 0; i < n; ++i)
         for (size_t len = 1; len <= 4 && i + len <= n; ++len) {
             const int w = word_weight(text, i, len);
             if (w < 0 && len > 1) continue;
-            kept.behind[i + len] = std::max(kept.behind[i + len], kept.behind[i] + score_of(w));
+            behind_[i + len] = std::max(behind_[i + len], behind_[i] + score_of(w));
         }
-    }
-    return kept;
 }
 
-}  // namespace
-
-const std::vector<CutWord>& cut_words(u32view text) { return cut_of(text).words; }
-
-const CutWord* word_across(const std::vector<CutWord>& words, size_t start, size_t end) {
+const CutWord* WordCut::across(size_t start, size_t end) const {
     if (start >= end) return nullptr;
     // The first word that ends after start.
-    auto it = std::upper_bound(words.begin(), words.end(), start, [](size_t v, const CutWord& w) { return v < w.end; });
-    for (; it != words.end() && it->start < end; ++it) {
-        const bool holds = it->start <= start && end <= it->end;
-        if (holds) continue;
+    auto it = std::upper_bound(words_.begin(), words_.end(), start, [](size_t v, const CutWord& w) { return v < w.end; });
+    for (; it != words_.end() && it->start < end; ++it) {
+        if (it->start <= start && end <= it->end) continue;
         if ((it->start < start && it->end > start) || (it->start < end && it->end > end)) return &*it;
     }
     return nullptr;
 }
 
-double edges_cost(u32view text, size_t start, size_t end) {
-    const Cut& cut = cut_of(text);
-    if (start >= end || end > text.size()) return 0;
+double WordCut::edges_cost(size_t start, size_t end) const {
+    if (start >= end || end > text_.size()) return 0;
     std::vector<long> inside;
-    const long kept_whole = cut.behind[start] + best_cut(text, start, end, inside, nullptr) + cut.ahead[end];
-    return static_cast<double>(cut.ahead[0] - kept_whole) / kWordWeightScale;
+    const long kept_whole = behind_[start] + best_cut(text_, start, end, inside, nullptr) + ahead_[end];
+    return static_cast<double>(ahead_[0] - kept_whole) / kWordWeightScale;
+}
+
+bool WordCut::cut_out(size_t start, size_t end) const {
+    return may_be_cut(text_, start, end) && across(start, end) && edges_cost(start, end) >= kCutOutCost;
+}
+
+bool WordCut::cut_out_by_time_word(size_t start, size_t end) const {
+    if (!cut_out(start, end)) return false;
+    auto it = std::upper_bound(words_.begin(), words_.end(), start, [](size_t v, const CutWord& w) { return v < w.end; });
+    for (; it != words_.end() && it->start < end; ++it)
+        if (it->time && ((it->start < start && it->end > start) || (it->start < end && it->end > end))) return true;
+    return false;
+}
+
+bool may_be_cut(u32view text, size_t start, size_t end) {
+    if (start >= end || end > text.size()) return false;
+    const bool open = start > 0 && han(text[start - 1]) && han(text[start]);
+    const bool close = end < text.size() && han(text[end - 1]) && han(text[end]);
+    return open || close;
+}
+
+namespace {
+
+const WordCut& kept_cut(u32view text) {
+    struct Kept {
+        u32 text;
+        std::optional<WordCut> cut;
+    };
+    constexpr size_t kKept = 4;
+    static thread_local Kept kept[kKept];
+    static thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.cut && k.text == text) return *k.cut;
+    Kept& slot = kept[next];
+    next = (next + 1) % kKept;
+    slot.cut.reset();
+    slot.text.assign(text);
+    slot.cut.emplace(slot.text);
+    return *slot.cut;
+}
+
+}  // namespace
+
+bool cut_out(u32view text, size_t start, size_t end) {
+    return may_be_cut(text, start, end) && kept_cut(text).cut_out(start, end);
+}
+
+bool cut_out_by_time_word(u32view text, size_t start, size_t end) {
+    return may_be_cut(text, start, end) && kept_cut(text).cut_out_by_time_word(start, end);
 }
 
 }  // namespace harbex::rt

@@ -538,6 +538,9 @@ static bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
 // A word made of the morphemes of time alone (月份, 季度, 年度, 周年) is a time
 // word whatever the dictionary files it as.
+// The characters a time word of the calendar ends or begins with.
+constexpr u32view kTimeMorphemes = U"年月日周天季度份旬初末底中头尾前后今昨明当上下本这近去每半节晚早午夜期";
+
 static bool time_morphemes_only(u32view word) {
     static constexpr u32view kMorphemes = U"年月日周天季度份旬初末底";
     return std::all_of(word.begin(), word.end(), [](char32_t c) { return kMorphemes.find(c) != u32view::npos; });
@@ -549,10 +552,11 @@ static bool time_morphemes_only(u32view word) {
 // two Chinese characters, and the cut is far more probable so. Its
 // characters inside such words are blanked in out (a copy of query made at
 // the first).
-static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* out) {
-    if (s >= e || e > query.size() || (!han(query[s]) && !han(query[e - 1]))) return false;
-    const std::vector<rt::CutWord>& words = rt::cut_words(query);
-    if (!rt::word_across(words, s, e) || rt::edges_cost(query, s, e) < rt::kCutOutCost) return false;
+static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* out, std::optional<rt::WordCut>& cut_of) {
+    if (!rt::may_be_cut(query, s, e)) return false;
+    if (!cut_of) cut_of.emplace(query);
+    if (!cut_of->cut_out(s, e)) return false;
+    const std::vector<rt::CutWord>& words = cut_of->words();
     std::optional<std::vector<Span>> days;
     auto a_day = [&](const rt::CutWord& w) {
         if (!days) {
@@ -570,6 +574,11 @@ static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* 
         // 10 and 月份: the number's edge is an edge already).
         const size_t part = it->start > s ? it->start : it->end;
         if (part <= s || part >= e || !han(query[part - 1]) || !han(query[part]) || a_day(*it)) continue;
+        // What the word takes of the stretch is a morpheme of time (日 of 前日,
+        // 头 of 月头): a stretch whose edge is no time word's is left as read.
+        const size_t from = std::max<size_t>(s, it->start), to = std::min<size_t>(e, it->end);
+        if (!std::all_of(query.begin() + from, query.begin() + to, [](char32_t c) { return kTimeMorphemes.find(c) != u32view::npos; }))
+            continue;
         cut = true;
         if (!out) continue;
         if (out->empty()) out->assign(query);
@@ -582,9 +591,10 @@ static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* 
 // other words blanked (前日 of 当前日本, read again as 当前 and 日本), or empty.
 static u32 time_words_cut_out(u32view query, const TimeReading& r, Cues cues) {
     u32 out;
-    for (const auto& [s, e] : words_of(r.main)) cut_out_of_words(query, s, e, cues, &out);
+    std::optional<rt::WordCut> cut;
+    for (const auto& [s, e] : words_of(r.main)) cut_out_of_words(query, s, e, cues, &out, cut);
     if (r.comparison)
-        for (const auto& [s, e] : r.comparison->words) cut_out_of_words(query, s, e, cues, &out);
+        for (const auto& [s, e] : r.comparison->words) cut_out_of_words(query, s, e, cues, &out, cut);
     return out;
 }
 
@@ -699,6 +709,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     };
     std::vector<Span> read_union;
     std::vector<TimeSpan> unread;
+    std::optional<rt::WordCut> word_cut;  // made for the first stretch that may be cut
     auto find_unread = [&]() {
         std::vector<Span> read_ranges;
         for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
@@ -724,7 +735,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             const size_t s = m.start(), e = m.end();
             if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
             // A time word cut out of other words (前日 of 当前日本) is none.
-            if (cut_out_of_words(query, s, e, cues, nullptr)) return true;
+            if (cut_out_of_words(query, s, e, cues, nullptr, word_cut)) return true;
             if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
             // A sale named right after the dates that bound it labels those dates
             // (11月1号到15号大促预热期); one being run, or whose review the

@@ -743,7 +743,7 @@ u32 percent_of_sum(u32view q, ColumnNames& names) {
             std::optional<Name> figure;
             for (size_t n = std::min<size_t>(end, 12); n >= 1 && !figure; --n)
                 if (auto name = names.name_of(q.substr(end - n, n)); name && name->kind == N::metric &&
-                                                                      !rt::cut_out(q, end - n, end))
+                                                                      !rt::cut_out_by_time_word(q, end - n, end))
                     figure = name;
             if (!figure) continue;
             u32 label = figure->stands_for.empty() ? figure->label : figure->stands_for;
