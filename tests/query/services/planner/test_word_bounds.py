@@ -13,7 +13,7 @@ import sys
 import pytest
 
 import journey_cases as jc
-from heldout13_cases import IO, JP, JP_WH, NOW, UK, DE, b, s, t
+from heldout13_cases import DE, DESC, IO, JP, JP_WH, NOW, UK, b, s, t
 from journey_cases import C
 from test_kestrun_seller_phrasings import flow  # noqa: F401 (the fixture)
 
@@ -22,6 +22,9 @@ CASES = [
     C("当前日本FBA仓的可售", "cut", "V", s("available_qty", None, JP_WH), NOW),
     C("目前日本仓可售多少", "cut", "V", s("available_qty", None, JP_WH), NOW),
     C("目前日本站的可售库存", "cut", "V", s("available_qty", None, JP), NOW),
+    C("截至目前日本仓在途", "cut", "V", s("inbound_qty", None, JP_WH), NOW),
+    # 月头 of 上个月头部: 上个月 and 头部 (the top rows), not the month's first days
+    C("上个月头部渠道SKU销售额前5", "cut", IO, b("sell_sku", "price", order=DESC, limit=5), "上月"),
     # a period beside a weak word, or a word of time (月份), stays read
     C("英国站上季度销售额", "kept", IO, t("price", UK), "上季度"),
     C("德国站上礼拜的销量", "kept", IO, t("order_qty", DE), "上周"),
@@ -39,7 +42,11 @@ CASES = [
     C("今年销售额 (截至昨天为止)", "bracket", IO, t("price"), "今年..昨天"),
     C("上个月各国毛利（截止到前天）", "bracket", IO, b("country_name", "gross_profit"), "上月"),
     C("上周销售额（截至昨天）", "bracket", IO, t("price"), "上周"),
-    # still asked: a ratio the catalogue holds no field for, 当月 pointing back at a month
+    # months listed inside a window read a row per month are its rows
+    C("Q3 各月销量：7月 __，8月 __，9月 __", "rows", IO, b("month_id", "order_qty"), "Q3"),
+    # still asked: a ratio the catalogue holds no field for, 当月 pointing back at a month,
+    # a month listed outside the window
+    C("Q3 各月销量：7月 __，10月 __", "asked"),
     C("上周转化率____%", "asked"),
     C("本周转化率是多少", "asked"),
     C("11月当月的销量", "asked"),
