@@ -71,7 +71,7 @@ inline constexpr Gate today{{any(U"今当"), any(U"天日")}};
 inline constexpr Gate week_to_date{{kW | of(U'周'), kW | any(U"本这初")}};
 inline constexpr Gate last_week{{of(U'周'), of(U'上')}};
 inline constexpr Gate month_to_date{{kM | of(U'月'), kM | any(U"本这初")}};
-inline constexpr Gate this_month{{of(U'月'), any(U"本这")}};
+inline constexpr Gate this_month{{of(U'月'), any(U"本这当")}};
 inline constexpr Gate last_month{{of(U'月'), of(U'上')}};
 inline constexpr Gate yearless_range{{kDigit, kDateMark | any(U"至到~～—–")}};
 }  // namespace gate

@@ -9,6 +9,8 @@
 #include "occasions.hpp"
 #include "time_slips.hpp"
 
+#include "rt/word_bounds.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -524,6 +526,78 @@ TimeReading read_digits(u32view query, Date today, Cues cues) {
 
 }  // namespace
 
+// The question with the time words cut out of other words blanked: a
+// stretch that looks like time (前日, 年货) read inside a run of Chinese
+// characters where a word of the sentence's cut runs across its edge, and the
+// cut is far more probable so (当前日本 is 当前 and 日本, 今年货值 is 今年 and
+// 货值), is no time word. Its characters
+// that belong to a word of no time (日 of 日本) are blanked, so that the
+// time words of the cut (当前) are read and the one cut out of them is not.
+// Empty when nothing is cut so.
+static bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+// A word made of the morphemes of time alone (月份, 季度, 年度, 周年) is a time
+// word whatever the dictionary files it as.
+// The characters a time word of the calendar ends or begins with.
+constexpr u32view kTimeMorphemes = U"年月日周天季度份旬初末底中头尾前后今昨明当上下本这近去每半节晚早午夜期";
+
+static bool time_morphemes_only(u32view word) {
+    static constexpr u32view kMorphemes = U"年月日周天季度份旬初末底";
+    return std::all_of(word.begin(), word.end(), [](char32_t c) { return kMorphemes.find(c) != u32view::npos; });
+}
+
+// Whether the stretch [s, e) the reading took is cut out of other words: a
+// word of the sentence's cut that is no time word (日本, 转化率; not 当前, 月份,
+// nor a named day of the calendar, 万圣节) runs across an edge of it between
+// two Chinese characters, and the cut is far more probable so. Its
+// characters inside such words are blanked in out (a copy of query made at
+// the first).
+static bool cut_out_of_words(u32view query, size_t s, size_t e, Cues cues, u32* out, std::optional<rt::WordCut>& cut_of) {
+    if (!rt::may_be_cut(query, s, e)) return false;
+    if (!cut_of) cut_of.emplace(query);
+    if (!cut_of->cut_out(s, e)) return false;
+    const std::vector<rt::CutWord>& words = cut_of->words();
+    std::optional<std::vector<Span>> days;
+    auto a_day = [&](const rt::CutWord& w) {
+        if (!days) {
+            days.emplace();
+            for_each_day_name(query, [&](size_t a, size_t b) { days->emplace_back(a, b); }, cues);
+        }
+        return std::any_of(days->begin(), days->end(), [&](const Span& d) { return w.start < d.second && d.first < w.end; });
+    };
+    bool cut = false;
+    auto first = std::upper_bound(words.begin(), words.end(), s, [](size_t v, const rt::CutWord& w) { return v < w.end; });
+    for (auto it = first; it != words.end() && it->start < e; ++it) {
+        const bool crosses = (it->start < s && it->end > s) || (it->start < e && it->end > e);
+        if (!crosses || it->time || time_morphemes_only(query.substr(it->start, it->end - it->start))) continue;
+        // The cut must part two Chinese characters of the stretch (10月份 is
+        // 10 and 月份: the number's edge is an edge already).
+        const size_t part = it->start > s ? it->start : it->end;
+        if (part <= s || part >= e || !han(query[part - 1]) || !han(query[part]) || a_day(*it)) continue;
+        // What the word takes of the stretch is a morpheme of time (日 of 前日,
+        // 头 of 月头): a stretch whose edge is no time word's is left as read.
+        const size_t from = std::max<size_t>(s, it->start), to = std::min<size_t>(e, it->end);
+        if (!std::all_of(query.begin() + from, query.begin() + to, [](char32_t c) { return kTimeMorphemes.find(c) != u32view::npos; }))
+            continue;
+        cut = true;
+        if (!out) continue;
+        if (out->empty()) out->assign(query);
+        for (size_t k = std::max<size_t>(s, it->start); k < std::min<size_t>(e, it->end); ++k) (*out)[k] = U' ';
+    }
+    return cut;
+}
+
+// The question with the time words the reading took that are cut out of
+// other words blanked (前日 of 当前日本, read again as 当前 and 日本), or empty.
+static u32 time_words_cut_out(u32view query, const TimeReading& r, Cues cues) {
+    u32 out;
+    std::optional<rt::WordCut> cut;
+    for (const auto& [s, e] : words_of(r.main)) cut_out_of_words(query, s, e, cues, &out, cut);
+    if (r.comparison)
+        for (const auto& [s, e] : r.comparison->words) cut_out_of_words(query, s, e, cues, &out, cut);
+    return out;
+}
+
 TimeReading read_time(u32view query, Date today, Cues cues) {
     // The planner asks for a question's window (parse) and for the stretches
     // its reading owns (_time_spans), of the question and of its parts, and
@@ -552,6 +626,11 @@ TimeReading read_time(u32view query, Date today, Cues cues) {
     Key key{rt::u32(query), today, cues.bits, cues.scalars};
     if (auto found = kept.find(key); found != kept.end()) return found->second;
     TimeReading r = read_time_anew(query, today, cues);
+    if (const u32 cut = time_words_cut_out(query, r, cues); !cut.empty()) {
+        Cues rest = cues_of(cut);
+        rest.scalars = cues.scalars;
+        r = read_time_anew(cut, today, rest);
+    }
     if (kept.size() >= kKept) kept.clear();
     kept.emplace(std::move(key), r);
     return r;
@@ -591,6 +670,13 @@ bool may_cut_a_day(u32view query) {
     return false;
 }
 
+// The question reads its window a row per month: 各月, 每月, 按月, 分月, 逐月,
+// 每个月, 各个月.
+bool reads_month_rows(u32view query) {
+    static constexpr u32view kWords[] = {U"各月", U"每月", U"按月", U"分月", U"逐月", U"每个月", U"各个月"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](u32view w) { return query.find(w) != u32view::npos; });
+}
+
 }  // namespace
 
 std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
@@ -623,6 +709,7 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
     };
     std::vector<Span> read_union;
     std::vector<TimeSpan> unread;
+    std::optional<rt::WordCut> word_cut;  // made for the first stretch that may be cut
     auto find_unread = [&]() {
         std::vector<Span> read_ranges;
         for (const auto& t : read) read_ranges.emplace_back(t.start, t.end);
@@ -647,6 +734,8 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
         auto take = [&](const rt::Match& m) {
             const size_t s = m.start(), e = m.end();
             if (negated_inside(s, e) || covered(s, e) || amount_date(query, m)) return true;
+            // A time word cut out of other words (前日 of 当前日本) is none.
+            if (cut_out_of_words(query, s, e, cues, nullptr, word_cut)) return true;
             if ((m.group() == U"节日" || m.group() == U"节假日") && a_day_was_read()) return true;
             // A sale named right after the dates that bound it labels those dates
             // (11月1号到15号大促预热期); one being run, or whose review the
@@ -713,6 +802,23 @@ std::vector<TimeSpan> time_spans(u32view query, Date today, bool scalars) {
             for (const auto& [s, e] : words_of(again)) read.push_back({s, e, SpanKind::window});
             find_unread();
         }
+    }
+    // Q3 各月销售额：7月 __，8月 __，9月 __: months inside a window the
+    // question reads a row per month (各月, 每月, 按月) are that window's rows,
+    // listed; a month outside it is still asked about.
+    if (!unread.empty() && bounded_reading(r.main) && r.main.words.count > 0 && reads_month_rows(query)) {
+        bool any = false;
+        for (const TimeSpan& u : unread) {
+            const u32view w = query.substr(u.start, u.end - u.start);
+            if (calendar_month_matches(w).size() != 1) continue;
+            const Window m = main_window(w, *r.main.end);
+            if (m.is_default || !m.start || !m.end || *m.start < *r.main.start || *m.end > *r.main.end ||
+                m.start->day != 1)
+                continue;
+            read.push_back({u.start, u.end, SpanKind::window});
+            any = true;
+        }
+        if (any) find_unread();
     }
     // A vague word of recent time (最近, 近期, 这段时间) beside an exact window
     // read in the same request (最近的爆款…近30天销量前3) is that window said

@@ -22,10 +22,13 @@ namespace {
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
     // 今年以来的毛利，截至昨天: the words may close the clause after the one
-    // that holds the period; the words between are no part of the window.
+    // that holds the period, or stand in brackets after it (本月订单量（截至昨天）);
+    // the words between are no part of the window.
     if (k < text.size() && text[k] != U'截') {
         size_t comma = k;
-        while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'截') ++comma;
+        while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'（' &&
+               text[comma] != U'(' && text[comma] != U'截')
+            ++comma;
         if (comma >= text.size() || text[comma] == U'截') return w;
         k = comma + 1;
         while (k < text.size() && rt::is_space(text[k])) ++k;
@@ -52,10 +55,14 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
         return w;
     // 1月1日截至昨天, 上周一截止到今天: a day before the words is where the
     // window starts.
-    if (*until.end < *w.start || (*until.end > *w.end && *w.start != *w.end)) return w;
     size_t to = 0;
     for (uint8_t i = 0; i < until.words.count; ++i) to = std::max<size_t>(to, until.words.at[i].second);
     const size_t end_at = j + to + until_close(text, j + to);
+    // 上周销售额（截至昨天）: a period over before the day, which is over
+    // before today, already holds what the day bounds: the words agree.
+    if (*w.start != *w.end && *until.start == *until.end && *w.end < *until.end && *until.end < today)
+        return std::move(w).with(last, end_at);
+    if (*until.end < *w.start || (*until.end > *w.end && *w.start != *w.end)) return w;
     if (*until.start == *until.end)
         if (auto counted = counted_up_to(w, today, *until.end)) {
             counted->words = w.words;

@@ -1,5 +1,7 @@
 #include "occurrence.hpp"
 
+#include "rt/word_bounds.hpp"
+
 namespace harbex::hollin {
 
 std::vector<Span> term_spans(u32view term, u32view text) {
@@ -19,7 +21,9 @@ namespace {
 bool on_word_boundary(u32view needle, u32view text, size_t start, size_t end) {
     if (rt::is_ascii_alnum(needle.front()) && start > 0 && rt::is_ascii_alnum(text[start - 1])) return false;
     if (rt::is_ascii_alnum(needle.back()) && end < text.size() && rt::is_ascii_alnum(text[end])) return false;
-    return true;
+    // A term cut out of the sentence's words by a time word (周转 of 上周转化率:
+    // 上周 and 转化率) is none of them.
+    return !rt::cut_out_by_time_word(text, start, end);
 }
 
 }  // namespace

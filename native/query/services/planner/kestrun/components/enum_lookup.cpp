@@ -89,6 +89,25 @@ py::object Resolution::bare_lookup() {
                 if (!matched.empty()) requested = matched.front();
             }
             if (matched.empty()) {
+                // A code that no value of this field starts, run into the Chinese
+                // words after it (ED-2001近30天, SKU ED-2001上周): the code ends at
+                // them. Where another field holds the code as a value, it is that
+                // field's; otherwise the code alone is asked about.
+                size_t code = 0;
+                while (code < target.size() && (rt::is_ascii_alnum(target[code]) || target[code] == U'-' || target[code] == U'_'))
+                    ++code;
+                const bool digits = std::any_of(target.begin(), target.begin() + code, [](char32_t c) { return rt::is_ascii_digit(c); });
+                if (code >= 2 && code < target.size() && digits && target[code] >= 0x2E80) {
+                    u32 cut = target.substr(0, code);
+                    while (!cut.empty() && (cut.back() == U'-' || cut.back() == U'_')) cut.pop_back();
+                    if (exact_value_in_other_component(spec, rt::from_u32(cut), execution, enum_fn, cache, adapter,
+                                                       normalize, run_tables ? &run_tables->enum_keys : nullptr))
+                        return unchanged();
+                    if (normalize(requested.substr(0, cut.size())) == cut) requested.resize(cut.size());
+                    target = cut;
+                }
+            }
+            if (matched.empty()) {
                 // A Chinese name read together with the words before it
                 // (难道测试部, 就是二部): the value begins where the longest
                 // catalogue value it ends with begins, when no number runs on

@@ -8,6 +8,8 @@
 #include "text/coverage_words.hpp"
 #include "text/field_recognition.hpp"
 
+#include "rt/word_bounds.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -302,6 +304,9 @@ std::vector<Hit> names_read(u32view q, bool figures) {
                 size_t end = match_at(q, i, n->name);
                 if (end == u32::npos) continue;
                 if (rt::is_ascii_alnum(n->name.back()) && end < q.size() && is_word_char(q[end])) continue;
+                // A name cut out of the sentence's words by a time word (周转 of
+                // 上周转化率: 上周 and 转化率) is none of them.
+                if (rt::cut_out_by_time_word(q, i, end)) continue;
                 if (n->place == Place::figure) {
                     if (!figures || !figure_stands(q, i, end)) continue;
                 } else if (n->place != Place::any && n->place != Place::phrase && !field_stands(q, i, end, n->name.size())) {

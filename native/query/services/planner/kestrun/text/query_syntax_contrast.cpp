@@ -23,6 +23,8 @@
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
 
+#include "rt/word_bounds.hpp"
+
 #include <algorithm>
 #include <optional>
 
@@ -740,7 +742,9 @@ u32 percent_of_sum(u32view q, ColumnNames& names) {
         for (size_t end = at; end >= 1; --end) {
             std::optional<Name> figure;
             for (size_t n = std::min<size_t>(end, 12); n >= 1 && !figure; --n)
-                if (auto name = names.name_of(q.substr(end - n, n)); name && name->kind == N::metric) figure = name;
+                if (auto name = names.name_of(q.substr(end - n, n)); name && name->kind == N::metric &&
+                                                                      !rt::cut_out_by_time_word(q, end - n, end))
+                    figure = name;
             if (!figure) continue;
             u32 label = figure->stands_for.empty() ? figure->label : figure->stands_for;
             label = label.substr(0, label.find(U'|'));
