@@ -726,8 +726,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // another label (「站点」 for its 国家) is planned there once more with
     // the field requested by name.
     bool same_field = outcome.on_selected;
-    bool elsewhere = !same_field && !outcome.only_holder.empty();
+    // Several other datasets hold it (a platform or a store, beside the
+    // ads' spend): the selection chooses among them, and its choice stands
+    // only when it is one of them.
+    bool among = !same_field && outcome.only_holder.empty() && outcome.holders.size() > 1 && !outcome.named_dataset;
+    bool elsewhere = !same_field && (!outcome.only_holder.empty() || among);
     // The field labels the question names only one dataset holds, asked on another.
+    const bool blocked_there = equals(rt::get(contract, "status"), "blocked");
     if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
@@ -741,7 +746,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             elsewhere = true;
         }
     }
-    if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
+    if ((elsewhere || same_field) &&
+        (equals(rt::get(contract, "status"), "clarify_required") || (elsewhere && blocked_there))) {
+        py::object first_alias = rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias");
         py::list fields;
         if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
             for (py::handle f : requested_fields) fields.append(f);
@@ -771,6 +778,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
             py::object planned_alias = rt::get(get_or_dict(switched, "execution_ref"), "dataset_alias");
             if (alias.empty() && rt::is_str(planned_alias)) alias = rt::to_utf8(planned_alias);
+            bool chosen = !among || std::find(outcome.holders.begin(), outcome.holders.end(), alias) != outcome.holders.end();
             // The catalogue's labels of the requested fields: 「国家」.
             auto field_labels = [&](const std::string& on_alias) {
                 std::string out;
@@ -786,7 +794,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 }
                 return out.empty() ? std::string("已有字段") : out;
             };
-            if (equals(rt::get(switched, "status"), "planned")) {
+            if (chosen && equals(rt::get(switched, "status"), "planned")) {
                 std::string words;
                 for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
                 py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
@@ -795,8 +803,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 if (elsewhere)
                     for (const auto& [word, label] : outcome.metric_reads)
                         reads += "问题里的「" + rt::u32to8(word) + "」按该数据集的「" + rt::u32to8(label) + "」查询；";
+                std::string first_name =
+                    rt::is_str(first_alias) ? rt::to_utf8(text(rt::get(labels.display_names, first_alias, py::str(""))))
+                                            : std::string();
                 py::str disclosure = rt::from_utf8(
-                    outcome.named_dataset
+                    among ? "问题里的" + words + "，数据集「" + first_name + "」没有可按它筛选的字段，本次改用数据集「" + dataset +
+                                "」查询；" + reads + "结论须说明数据来自该数据集。"
+                    : outcome.named_dataset
                         ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
                     : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；" + reads + "结论须说明数据来自该数据集。"
                               : "问题里的" + words + "是数据集「" + dataset + "」的" + field_labels(alias) +
@@ -941,6 +954,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                       "环比/同比的变化，还是直接看合计"),
                         true);
     contract = call("_attach_fallback_guidance", contract);
+    // A plan moved off the dataset the reading named says where it went instead.
+    if (!reading.dataset.empty() &&
+        !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), reading.dataset.c_str()))
+        reading.dataset_name.clear();
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
     disclose_english_slips(contract, english);  // its quotes as typed before the writing's

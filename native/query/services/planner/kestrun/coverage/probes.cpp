@@ -139,6 +139,13 @@ std::pair<u32, u32> Reader::metric_read_as(const u32& d, const u32& field) const
 }
 
 std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads) const {
+    std::vector<u32> all;
+    std::string one = holders(tmpl, all, reads);
+    return one;
+}
+
+std::string Reader::holders(py::handle tmpl, std::vector<u32>& all, std::vector<std::pair<u32, u32>>* reads) const {
+    all.clear();
     // A dataset the question names, alone or with fields only it of the
     // two holds (订单销售趋势 … 按开发): that one.
     auto named_at = std::find_if(finding_fields.begin(), finding_fields.end(),
@@ -194,14 +201,26 @@ std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>
     };
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [&](const u32& d) { return !holds_all(d); }),
                      candidates.end());
-    if (candidates.size() != 1) return "";
-    if (reads)
+    // Several: each reads the plan's metrics under the same labels, or none is kept.
+    auto reads_of = [&](const u32& d) {
+        std::vector<std::pair<u32, u32>> out;
         for (py::handle m : get_or_list(tmpl, "metrics")) {
             u32 field = fold_text(rt::get(m, "field"));
-            if (holds_metric(candidates[0], field)) continue;
-            std::pair<u32, u32> read = metric_read_as(candidates[0], field);
-            if (std::find(reads->begin(), reads->end(), read) == reads->end()) reads->push_back(read);
+            if (holds_metric(d, field)) continue;
+            std::pair<u32, u32> read = metric_read_as(d, field);
+            if (std::find(out.begin(), out.end(), read) == out.end()) out.push_back(read);
         }
+        return out;
+    };
+    if (candidates.empty()) return "";
+    std::vector<std::pair<u32, u32>> first_reads = reads_of(candidates[0]);
+    for (size_t i = 1; i < candidates.size(); ++i)
+        if (reads_of(candidates[i]) != first_reads) return "";
+    if (reads)
+        for (const auto& read : first_reads)
+            if (std::find(reads->begin(), reads->end(), read) == reads->end()) reads->push_back(read);
+    all = candidates;
+    if (candidates.size() != 1) return "";
     return rt::u32to8(candidates[0]);
 }
 

@@ -195,6 +195,9 @@ struct Reader {
     // reads, when given, gets each metric of the plan the holder reads under
     // another label: (the plan's word, the holder's label), folded.
     std::string only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads = nullptr) const;
+    // Every such dataset (all), the one returned when it is alone; reads as
+    // above, when each of them reads the plan's metrics alike (else none).
+    std::string holders(py::handle tmpl, std::vector<u32>& all, std::vector<std::pair<u32, u32>>* reads = nullptr) const;
     std::pair<u32, u32> metric_read_as(const u32& d, const u32& field) const;
 
     // The term of a grouping word: the raw term up to its first stop word
