@@ -102,6 +102,17 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
+// The platforms the contract's question filters by, as one text (TikTok、Temu).
+std::string asked_platforms_of(py::handle contract) {
+    py::object view = rt::get(contract, "model_view");
+    std::string out;
+    py::object members = rt::is_dict(view) ? rt::get(view, "platform_semantic_members") : py::object(py::none());
+    if (rt::is_list(members))
+        for (py::handle m : members)
+            if (rt::is_str(m)) out += (out.empty() ? "" : "、") + rt::to_utf8(m);
+    return out;
+}
+
 // A contract that asks for want of a metric (none named that the dataset
 // holds, or one it lacks) says why: the metric words no dataset carries
 // and the words nothing read, each with what the catalogue offers instead.
@@ -136,6 +147,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
+    r.asked_platforms = asked_platforms_of(contract);
     r.metrics();
     py::dict no_template;
     OwnerTable owners(raw);
@@ -285,6 +297,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     py::object time_reader = time_spans_function();
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
     Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    r.asked_platforms = asked_platforms_of(contract);
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
@@ -341,6 +354,9 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
             if (applied) return check_question_coverage(contract, query, catalogue, outcome, placer);
         }
     }
+    r.catalogue_rows = catalogue.field_rows;
+    r.asked_platforms = asked_platforms_of(contract);
+    r.explain_values_held_apart(tmpl);
     if (outcome) {
         outcome->metric_reads.clear();
         outcome->only_holder = holders_into(r, tmpl, *outcome);

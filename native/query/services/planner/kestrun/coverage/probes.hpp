@@ -93,12 +93,18 @@ struct Reader {
         return names_text(it->second);
     }
     // The datasets that hold a metric whose label holds the word, or that the word holds.
-    std::string metric_holders_text(const u32& word) const {
+    std::string metric_holders_text(const u32& word) const { return names_text(metric_holders_of(word)); }
+    // The datasets that hold a metric labelled the word itself.
+    std::vector<u32> exact_metric_holders(const u32& word) const {
+        auto it = v.metric_holders.find(word);
+        return it == v.metric_holders.end() ? std::vector<u32>() : it->second;
+    }
+    std::vector<u32> metric_holders_of(const u32& word) const {
         std::vector<u32> aliases;
         for (const auto& [label, holders] : v.metric_holders)
             if (label == word || (label.size() >= 2 && (rt::contains(label, word) || rt::contains(word, label))))
                 for (const u32& a : holders) add_unique(aliases, a);
-        return names_text(aliases);
+        return aliases;
     }
     // The selected dataset's metric labels that hold the word.
     std::string selected_metrics_holding(const u32& word) const {
@@ -247,9 +253,22 @@ struct Reader {
     void steps_asked_apart(const OwnerTable& t);
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
+    std::string asked_platforms = std::string();  // the platforms the question filters by (TikTok、Temu), when any
 
     // What the selected dataset offers, for an ask about a word it lacks.
     std::string offered() const;
+    // A value placed in a field the selected dataset lacks, when no dataset
+    // holds that field and the plan's figures together: its finding says so,
+    // naming the field's datasets, what they lack and what they offer.
+    void explain_values_held_apart(py::handle tmpl);
+    // The catalogue's label of a field (of alias, or of any dataset when alias is empty).
+    u32 field_label(const u32& alias, const u32& field) const;
+    // The holders of a metric (the selected dataset aside), by name, when the
+    // selected dataset tells platforms apart and none of them does; empty otherwise.
+    std::string platform_holders_of(std::vector<u32> holders) const;
+    // A catalogue metric word that holds one of the plan's words but is the
+    // label of another figure (广告销售额 beside a plan of 销售额): not bound.
+    bool names_another_metric(const u32& w) const;
 
 };
 
