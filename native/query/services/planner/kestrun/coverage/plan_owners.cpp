@@ -178,7 +178,9 @@ struct PlanOwners {
         const bool beside_another = p.metric_fields.size() > 1;
         auto topic = [&](size_t end) { return beside_another && said_as_topic(q, end); };
         for (const u32& w : v.metric_words) {
-            if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w) || names_another_metric(p, v, w)) continue;
+            if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w) || q.find(w) == u32::npos ||
+                names_another_metric(p, v, w))
+                continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                 if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
                     t.record(at, at + w.size(), Owner::metric);

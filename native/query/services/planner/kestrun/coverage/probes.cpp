@@ -165,8 +165,10 @@ std::string Reader::holders(py::handle tmpl, std::vector<u32>& all, std::vector<
     for (const u32& field : finding_fields) {
         if (field == kLeaning) continue;
         if (field.empty() || starts(field, kNamedDataset)) return "";
-        auto it = v.dimension_holders.find(field);
-        if (it == v.dimension_holders.end()) return "";
+        // Another figure's label (广告销售额, 在途库存): the datasets that hold it.
+        const auto& by_field = starts(field, kOtherMetric) ? v.metric_holders : v.dimension_holders;
+        auto it = by_field.find(starts(field, kOtherMetric) ? field.substr(kOtherMetric.size()) : field);
+        if (it == by_field.end()) return "";
         std::vector<u32> holders;
         for (const u32& a : it->second)
             if (a != p.alias && v.dataset_names.count(a)) holders.push_back(a);
@@ -595,6 +597,11 @@ void Reader::metrics() {
                 message += selected_name() + "没有这个指标，" + others + "有，请确认改用该数据集";
             else
                 message += "当前授权的数据集都没有这个指标；" + offered();
+            // Another figure's label: the datasets that hold it may answer, with the rest.
+            if (another && !holding.empty() && pending_field.empty()) {
+                pending_field = kOtherMetric + w;
+                pending_word = rt::u32to8(raw.substr(at, w.size()));
+            }
             add(at, e, kMetricCode, std::move(message));
         }
     }

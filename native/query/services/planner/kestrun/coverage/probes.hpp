@@ -30,6 +30,9 @@ inline constexpr const char* kUnownedCode = "question_text_not_applied";
 inline const u32 kNamedDataset = U"\x02dataset:";
 // A finding's field for the one metric of the selected dataset a word is part of.
 inline const u32 kSelectedMetric = U"\x02metric:";
+// A finding's field for another figure's label around the plan's (广告销售额
+// about 销售额): this, then the label.
+inline const u32 kOtherMetric = U"\x02other:";
 // A finding's field for a stretch of language words that lean on what a plan
 // applied (对比 where the plan compares nothing): another plan may own it, so
 // it asks for no field another dataset must hold.
