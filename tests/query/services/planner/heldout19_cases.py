@@ -291,7 +291,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions the planner still asks back, with why (filled after the raw run).
 NEEDLESS_ASKS = {
-    'TikTok上月投流花了多少广告费': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
     '上月各部门毛利，测试部不用看': '部门“测试部”没有唯一完整等值的授权成员，当前账号可见的近似成员：“测试部”；请指定当前账号可见的准确部门名称。',
     '日本上个月销售eh多少': '「日本」 is not read',
 }

@@ -337,7 +337,6 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
-    'tk上周广告投了多少钱': '「亚马逊SP广告数据集」没有平台字段，只含该数据集本身覆盖的数据，不区分平台，无法按「TikTok」筛选，本次未执行查询；区分平台的数据集有「即时综合数据集」、「订单销售趋势」，请确认是否改查其一。; 该数据集没有可用的平台权限枚举组件，无',
     'what did 陈静 sell in USD last month': '「陈静 sell」 is not read',
     '感觉周末卖得比工作日好，上周每天销售额给我': '「感觉」 is not read',
     '我感觉北岸比星遥卖得多，上月两个品牌销量对比': '「感觉」 is not read',

@@ -133,11 +133,16 @@ def test_a_slipped_value_is_disclosed(plan, question, typed, value):
 
 
 @pytest.mark.parametrize("question,platform", [("上个月Temu投流花了多少钱", "Temu"), ("近30天TikTok投流投了多少", "TikTok")])
-def test_ads_on_a_platform_the_ads_data_does_not_tell_apart_stay_asked(plan, question, platform):
+def test_ads_on_a_platform_the_ads_data_does_not_tell_apart_move_to_a_dataset_that_does(plan, question, platform):
+    # The ads' dataset has no platform field; the combined datasets hold the
+    # ad spend by platform: the plan is theirs, and says so.
     contract = plan(question)
-    assert contract["status"] != "planned"
-    ask = contract["model_view"]["clarification_messages_zh"][0]
-    assert "没有平台字段" in ask and f"「{platform}」" in ask and "「即时综合数据集」" in ask, ask
+    assert contract["status"] == "planned"
+    tmpl = contract["execution_ref"]["query_template"]
+    assert [m["field"] for m in tmpl["metrics"]] == ["advertising_fee"]
+    assert {"field": "platform_name", "operator": "=", "value": platform} in tmpl["filters"]
+    notes = " ".join(contract["answer_contract"]["required_disclosures_zh"])
+    assert f"「{platform}」" in notes and "「亚马逊SP广告」没有可按它筛选的字段" in notes, notes
 
 
 @pytest.mark.parametrize("question", ["上个月新部署的渠道销售额", "上周刚部署的那部分渠道的销量", "上个月内部的销量"])

@@ -589,6 +589,92 @@ WritingReading writing_of(const rt::u32& text) {
     return kept.of(text, [&] { return read_writing(text); });
 }
 
+// The stock named with no kind (库存, 存货, stock and their kin read as
+// 库存) is the stock on hand of the dataset that holds it (可售库存):
+// a plan whose every figure is a dataset's bare 库存 is planned there
+// once more, and stands when it binds as much (a field only the first
+// dataset holds, 各店铺, keeps the first). replan(holder) plans the
+// question query then holds on that dataset and gives its checked
+// contract, or None when it does not reach a query; query is the question
+// the contract answers, the rewritten one when the re-plan stands.
+py::object stock_on_hand(py::object contract, py::object& query, const LabelRecords& labels,
+                         const std::function<py::object(const std::string&)>& replan) {
+    if (!(equals(rt::get(contract, "status"), "planned") && !labels.field_rows.is_none() &&
+          question_text(query).points().find(U"库存") != rt::u32::npos))
+        return contract;
+    py::object execution = get_or_dict(contract, "execution_ref");
+    py::object tmpl = get_or_dict(execution, "query_template");
+    py::object on_alias = rt::get(execution, "dataset_alias");
+    auto label_of_field = [&](py::handle alias, py::handle field) -> rt::u32 {
+        for (py::handle row : labels.field_rows)
+            if (rt::is_dict(row) && rt::py_equal(rt::get(row, "dataset_alias"), alias) &&
+                rt::py_equal(rt::get(row, "field_name"), field) && rt::is_str(rt::get(row, "verbose_name")))
+                return rt::to_u32(rt::get(row, "verbose_name"));
+        return {};
+    };
+    py::object metrics = get_or_list(tmpl, "metrics");
+    bool bare = rt::is_str(on_alias) && py::len(metrics) > 0;
+    for (py::handle m : metrics)
+        bare = bare && rt::is_dict(m) && label_of_field(on_alias, rt::get(m, "field")) == U"库存";
+    std::string holder;
+    if (bare)
+        for (py::handle row : labels.field_rows)
+            if (rt::is_dict(row) && rt::is_str(rt::get(row, "dataset_alias")) &&
+                !rt::py_equal(rt::get(row, "dataset_alias"), on_alias) && rt::is_str(rt::get(row, "verbose_name")) &&
+                rt::to_u32(rt::get(row, "verbose_name")) == U"可售库存") {
+                holder = rt::to_utf8(rt::get(row, "dataset_alias"));
+                break;
+            }
+    // Each 库存 written outside a longer label of the catalogue (可售库存,
+    // 库存周转天数) becomes 可售库存.
+    rt::u32 asked_stock = holder.empty() ? rt::u32() : question_text(query).points(), with_label;
+    std::vector<rt::u32> longer;
+    if (!holder.empty())
+        for (py::handle row : labels.field_rows)
+            if (rt::is_dict(row) && rt::is_str(rt::get(row, "verbose_name"))) {
+                rt::u32 l = rt::to_u32(rt::get(row, "verbose_name"));
+                if (l.size() > 2 && l.find(U"库存") != rt::u32::npos &&
+                    std::find(longer.begin(), longer.end(), l) == longer.end())
+                    longer.push_back(l);
+            }
+    size_t from = 0;
+    for (size_t at = asked_stock.find(U"库存"); at != rt::u32::npos; at = asked_stock.find(U"库存", at + 2)) {
+        bool inside = false;
+        for (const rt::u32& l : longer)
+            for (size_t k = l.find(U"库存"); k != rt::u32::npos && !inside; k = l.find(U"库存", k + 1))
+                inside = at >= k && asked_stock.compare(at - k, l.size(), l) == 0;
+        if (inside) continue;
+        with_label += asked_stock.substr(from, at - from) + U"可售库存";
+        from = at + 2;
+    }
+    py::object stock_query = from ? py::object(rt::from_u32(with_label + asked_stock.substr(from))) : query;
+    if (!holder.empty() && from) {
+        // The projection and the coverage check read the question asked there.
+        py::object asked = query;
+        query = stock_query;
+        py::object switched = replan(holder);
+        if (!switched.is_none()) {
+            py::object t2 = get_or_dict(get_or_dict(switched, "execution_ref"), "query_template");
+            auto count = [](py::handle t, const char* key) { return py::len(get_or_list(t, key)); };
+            if (equals(rt::get(switched, "status"), "planned") && count(t2, "metrics") == count(tmpl, "metrics") &&
+                count(t2, "dimensions") == count(tmpl, "dimensions") &&
+                count(t2, "filters") == count(tmpl, "filters") && rt::py_equal(rt::get(t2, "limit"), rt::get(tmpl, "limit"))) {
+                py::object name = rt::get(labels.display_names, rt::from_utf8(holder), py::str(""));
+                py::object answer = rt::get(switched, "answer_contract");
+                py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
+                if (rt::is_list(list))
+                    vcall(attr_of(list, "append"),
+                          rt::from_utf8("问题里的「库存」没有说是哪种库存，本次按数据集「" + rt::to_utf8(text(name)) +
+                                        "」的「可售库存」查询；结论须说明按可售库存理解。"));
+                contract = switched;
+                asked = stock_query;
+            }
+        }
+        query = asked;
+    }
+    return contract;
+}
+
 py::object build_model_kestrun(py::object adapter, py::object query, py::object requested_fields,
                                py::object authorized_platform_values, py::object refresh_fn, py::object enum_fn,
                                py::object auto_enum_arg, py::object rules, py::object top_n) {
@@ -726,8 +812,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // another label (「站点」 for its 国家) is planned there once more with
     // the field requested by name.
     bool same_field = outcome.on_selected;
-    bool elsewhere = !same_field && !outcome.only_holder.empty();
+    // Several other datasets hold it (a platform or a store, beside the
+    // ads' spend): the selection chooses among them, and its choice stands
+    // only when it is one of them.
+    bool among = !same_field && outcome.only_holder.empty() && outcome.holders.size() > 1 && !outcome.named_dataset;
+    bool elsewhere = !same_field && (!outcome.only_holder.empty() || among);
     // The field labels the question names only one dataset holds, asked on another.
+    const bool blocked_there = equals(rt::get(contract, "status"), "blocked");
     if (!same_field && !elsewhere && equals(rt::get(contract, "status"), "clarify_required") &&
         !labels.field_rows.is_none()) {
         std::vector<std::string> words;
@@ -741,7 +832,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             elsewhere = true;
         }
     }
-    if ((elsewhere || same_field) && equals(rt::get(contract, "status"), "clarify_required")) {
+    if ((elsewhere || same_field) &&
+        (equals(rt::get(contract, "status"), "clarify_required") || (elsewhere && blocked_there))) {
+        py::object first_alias = rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias");
         py::list fields;
         if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
             for (py::handle f : requested_fields) fields.append(f);
@@ -771,6 +864,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
             py::object planned_alias = rt::get(get_or_dict(switched, "execution_ref"), "dataset_alias");
             if (alias.empty() && rt::is_str(planned_alias)) alias = rt::to_utf8(planned_alias);
+            bool chosen = !among || std::find(outcome.holders.begin(), outcome.holders.end(), alias) != outcome.holders.end();
             // The catalogue's labels of the requested fields: 「国家」.
             auto field_labels = [&](const std::string& on_alias) {
                 std::string out;
@@ -786,7 +880,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 }
                 return out.empty() ? std::string("已有字段") : out;
             };
-            if (equals(rt::get(switched, "status"), "planned")) {
+            if (chosen && equals(rt::get(switched, "status"), "planned")) {
                 std::string words;
                 for (const std::string& w : outcome.field_words) words += (words.empty() ? "「" : "、「") + w + "」";
                 py::object name = rt::get(labels.display_names, rt::from_utf8(alias), py::str(""));
@@ -795,8 +889,13 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                 if (elsewhere)
                     for (const auto& [word, label] : outcome.metric_reads)
                         reads += "问题里的「" + rt::u32to8(word) + "」按该数据集的「" + rt::u32to8(label) + "」查询；";
+                std::string first_name =
+                    rt::is_str(first_alias) ? rt::to_utf8(text(rt::get(labels.display_names, first_alias, py::str(""))))
+                                            : std::string();
                 py::str disclosure = rt::from_utf8(
-                    outcome.named_dataset
+                    among ? "问题里的" + words + "，数据集「" + first_name + "」没有可按它筛选的字段，本次改用数据集「" + dataset +
+                                "」查询；" + reads + "结论须说明数据来自该数据集。"
+                    : outcome.named_dataset
                         ? "问题点名了数据集「" + dataset + "」，本次按该数据集查询；结论须说明数据来自该数据集。"
                     : elsewhere ? "问题点名的" + words + "只有数据集「" + dataset + "」有，本次改用该数据集查询；" + reads + "结论须说明数据来自该数据集。"
                               : "问题里的" + words + "是数据集「" + dataset + "」的" + field_labels(alias) +
@@ -811,86 +910,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         }
         if (!equals(rt::get(contract, "status"), "planned")) query = asked;
     }
-    // The stock named with no kind (库存, 存货, stock and their kin read as
-    // 库存) is the stock on hand of the dataset that holds it (可售库存):
-    // a plan whose every figure is a dataset's bare 库存 is planned there
-    // once more, and stands when it binds as much (a field only the first
-    // dataset holds, 各店铺, keeps the first).
-    if (equals(rt::get(contract, "status"), "planned") && !labels.field_rows.is_none() &&
-        question_text(query).points().find(U"库存") != rt::u32::npos) {
-        py::object execution = get_or_dict(contract, "execution_ref");
-        py::object tmpl = get_or_dict(execution, "query_template");
-        py::object on_alias = rt::get(execution, "dataset_alias");
-        auto label_of_field = [&](py::handle alias, py::handle field) -> rt::u32 {
-            for (py::handle row : labels.field_rows)
-                if (rt::is_dict(row) && rt::py_equal(rt::get(row, "dataset_alias"), alias) &&
-                    rt::py_equal(rt::get(row, "field_name"), field) && rt::is_str(rt::get(row, "verbose_name")))
-                    return rt::to_u32(rt::get(row, "verbose_name"));
-            return {};
-        };
-        py::object metrics = get_or_list(tmpl, "metrics");
-        bool bare = rt::is_str(on_alias) && py::len(metrics) > 0;
-        for (py::handle m : metrics)
-            bare = bare && rt::is_dict(m) && label_of_field(on_alias, rt::get(m, "field")) == U"库存";
-        std::string holder;
-        if (bare)
-            for (py::handle row : labels.field_rows)
-                if (rt::is_dict(row) && rt::is_str(rt::get(row, "dataset_alias")) &&
-                    !rt::py_equal(rt::get(row, "dataset_alias"), on_alias) && rt::is_str(rt::get(row, "verbose_name")) &&
-                    rt::to_u32(rt::get(row, "verbose_name")) == U"可售库存") {
-                    holder = rt::to_utf8(rt::get(row, "dataset_alias"));
-                    break;
-                }
-        // Each 库存 written outside a longer label of the catalogue (可售库存,
-        // 库存周转天数) becomes 可售库存.
-        rt::u32 asked_stock = holder.empty() ? rt::u32() : question_text(query).points(), with_label;
-        std::vector<rt::u32> longer;
-        if (!holder.empty())
-            for (py::handle row : labels.field_rows)
-                if (rt::is_dict(row) && rt::is_str(rt::get(row, "verbose_name"))) {
-                    rt::u32 l = rt::to_u32(rt::get(row, "verbose_name"));
-                    if (l.size() > 2 && l.find(U"库存") != rt::u32::npos &&
-                        std::find(longer.begin(), longer.end(), l) == longer.end())
-                        longer.push_back(l);
-                }
-        size_t from = 0;
-        for (size_t at = asked_stock.find(U"库存"); at != rt::u32::npos; at = asked_stock.find(U"库存", at + 2)) {
-            bool inside = false;
-            for (const rt::u32& l : longer)
-                for (size_t k = l.find(U"库存"); k != rt::u32::npos && !inside; k = l.find(U"库存", k + 1))
-                    inside = at >= k && asked_stock.compare(at - k, l.size(), l) == 0;
-            if (inside) continue;
-            with_label += asked_stock.substr(from, at - from) + U"可售库存";
-            from = at + 2;
-        }
-        py::object stock_query = from ? py::object(rt::from_u32(with_label + asked_stock.substr(from))) : query;
-        if (!holder.empty() && from) {
-            // The projection and the coverage check read the question asked there.
-            py::object asked = query;
-            query = stock_query;
-            PlanArgs on{ready_adapter, stock_query, requested_fields, authorized_platform_values, rules, plan_top_n};
-            py::object other = build_internal(on, py::none(), holder);
-            if (equals(rt::get(other, "next_action"), "construct_query")) {
-                py::object switched = finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
-                py::object t2 = get_or_dict(get_or_dict(switched, "execution_ref"), "query_template");
-                auto count = [](py::handle t, const char* key) { return py::len(get_or_list(t, key)); };
-                if (equals(rt::get(switched, "status"), "planned") && count(t2, "metrics") == count(tmpl, "metrics") &&
-                    count(t2, "dimensions") == count(tmpl, "dimensions") &&
-                    count(t2, "filters") == count(tmpl, "filters") && rt::py_equal(rt::get(t2, "limit"), rt::get(tmpl, "limit"))) {
-                    py::object name = rt::get(labels.display_names, rt::from_utf8(holder), py::str(""));
-                    py::object answer = rt::get(switched, "answer_contract");
-                    py::object list = rt::is_dict(answer) ? rt::get(answer, "required_disclosures_zh") : py::object(py::none());
-                    if (rt::is_list(list))
-                        vcall(attr_of(list, "append"),
-                              rt::from_utf8("问题里的「库存」没有说是哪种库存，本次按数据集「" + rt::to_utf8(text(name)) +
-                                            "」的「可售库存」查询；结论须说明按可售库存理解。"));
-                    contract = switched;
-                    asked = stock_query;
-                }
-            }
-            query = asked;
-        }
-    }
+    contract = stock_on_hand(contract, query, labels, [&](const std::string& holder) -> py::object {
+        PlanArgs on{ready_adapter, query, requested_fields, authorized_platform_values, rules, plan_top_n};
+        py::object other = build_internal(on, py::none(), holder);
+        if (!equals(rt::get(other, "next_action"), "construct_query")) return py::none();
+        return finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
+    });
     contract = ask_for_figures(contract);
     // A verdict on the stock with no figure and no bar: which figure, and what counts as enough, are asked.
     if (!verdict.empty() && equals(rt::get(contract, "status"), "planned"))
@@ -941,6 +966,10 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
                                       "环比/同比的变化，还是直接看合计"),
                         true);
     contract = call("_attach_fallback_guidance", contract);
+    // A plan moved off the dataset the reading named says where it went instead.
+    if (!reading.dataset.empty() &&
+        !equals(rt::get(get_or_dict(contract, "execution_ref"), "dataset_alias"), reading.dataset.c_str()))
+        reading.dataset_name.clear();
     disclose_seller_reading(contract, reading);
     disclose_query_syntax(contract, clauses);
     disclose_english_slips(contract, english);  // its quotes as typed before the writing's

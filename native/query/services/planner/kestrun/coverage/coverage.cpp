@@ -104,6 +104,17 @@ void drop(py::dict record, const char* key) {
     if (record.contains(key)) PyDict_DelItemString(record.ptr(), key);
 }
 
+// The platforms the contract's question filters by, as one text (TikTok、Temu).
+std::string asked_platforms_of(py::handle contract) {
+    py::object view = rt::get(contract, "model_view");
+    std::string out;
+    py::object members = rt::is_dict(view) ? rt::get(view, "platform_semantic_members") : py::object(py::none());
+    if (rt::is_list(members))
+        for (py::handle m : members)
+            if (rt::is_str(m)) out += (out.empty() ? "" : "、") + rt::to_utf8(m);
+    return out;
+}
+
 // A contract that asks for want of a metric (none named that the dataset
 // holds, or one it lacks) says why: the metric words no dataset carries
 // and the words nothing read, each with what the catalogue offers instead.
@@ -138,6 +149,7 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     r.held = CodePoints(r.q);
     r.catalogue_rows = catalogue.field_rows;
+    r.asked_platforms = asked_platforms_of(contract);
     r.metrics();
     py::dict no_template;
     OwnerTable owners(raw);
@@ -162,18 +174,23 @@ py::object explain_metric_ask(py::object contract, py::handle query, const Cover
     return contract;
 }
 
-// A grouping the selected dataset has no field for (「各公司SKU」 on the
-// instant dataset): the one business dataset that holds every such field
-// and what the plan binds may answer instead.
-void holder_of_unknown_fields(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
-                              CoverageOutcome& outcome) {
+// The datasets that hold what the findings name and the plan binds: the
+// one returned when it is alone, every one of them in outcome.holders.
+std::string holders_into(const Reader& r, py::handle tmpl, CoverageOutcome& outcome) {
+    std::vector<u32> all;
+    std::string one = r.holders(tmpl, all, &outcome.metric_reads);
+    outcome.holders.clear();
+    for (const u32& a : all) outcome.holders.push_back(rt::u32to8(a));
+    return one;
+}
+
+// The datasets other than the selected one that hold each of the fields
+// (a finding each: the field and the word the question names it by, a
+// grouping or not) and what the plan binds.
+void holders_of_fields(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
+                       const std::vector<std::pair<u32, std::string>>& named, bool grouping,
+                       CoverageOutcome& outcome) {
     py::object execution = rt::get(contract, "execution_ref");
-    py::object view = rt::get(contract, "model_view");
-    if (!rt::is_dict(execution) || !rt::is_dict(view)) return;
-    py::object codes = rt::get(view, "clarification_reason_codes");
-    if (!rt::is_list(codes) || py::len(codes) != 1 || !equals(py::list(codes)[0], "dimension_not_in_dataset")) return;
-    py::object unknown = rt::get(view, "unknown_requested_fields");
-    if (!rt::is_list(unknown) || !rt::truthy(unknown)) return;
     Vocabulary scratch;
     const Vocabulary& v = vocabulary_for(catalogue, scratch);
     Plan p;
@@ -189,21 +206,18 @@ void holder_of_unknown_fields(py::handle contract, py::handle query, const Cover
     QuestionText question = question_text(query);
     const u32& raw = question.points();
     Reader r{raw, question.folded(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-    for (py::handle word : unknown) {
-        u32 w = fold_text(word);
-        const Word* found = r.dimension_word(w);
-        if (!found || found->field.empty()) return;
+    for (const auto& [field, word] : named) {
         r.findings.push_back({0, 0, kGroupingCode, ""});
-        r.finding_fields.push_back(found->field);
-        r.finding_words.push_back(rt::to_utf8(word));
-        r.finding_grouping.push_back(1);
+        r.finding_fields.push_back(field);
+        r.finding_words.push_back(word);
+        r.finding_grouping.push_back(grouping);
         r.finding_values.emplace_back();
         r.finding_beside.emplace_back();
     }
     py::dict tmpl;
     tmpl["metrics"] = metrics;
     outcome.metric_reads.clear();
-    outcome.only_holder = r.only_holder(tmpl, &outcome.metric_reads);
+    outcome.only_holder = holders_into(r, tmpl, outcome);
     outcome.grouping_fields = r.grouping_fields();
     outcome.on_selected = false;
     outcome.field_words = r.finding_words;
@@ -248,6 +262,54 @@ void disclose_figures(py::handle contract, u32view raw, const std::vector<Figura
     }
 }
 
+// A grouping the selected dataset has no field for (「各公司SKU」 on the
+// instant dataset): the one business dataset that holds every such field
+// and what the plan binds may answer instead.
+void holder_of_unknown_fields(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
+                              CoverageOutcome& outcome) {
+    py::object execution = rt::get(contract, "execution_ref");
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(execution) || !rt::is_dict(view)) return;
+    py::object codes = rt::get(view, "clarification_reason_codes");
+    if (!rt::is_list(codes) || py::len(codes) != 1 || !equals(py::list(codes)[0], "dimension_not_in_dataset")) return;
+    py::object unknown = rt::get(view, "unknown_requested_fields");
+    if (!rt::is_list(unknown) || !rt::truthy(unknown)) return;
+    Vocabulary scratch;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch);
+    Plan p;
+    Reader r{u32(), u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    std::vector<std::pair<u32, std::string>> named;
+    for (py::handle word : unknown) {
+        const Word* found = r.dimension_word(fold_text(word));
+        if (!found || found->field.empty()) return;
+        named.emplace_back(found->field, rt::to_utf8(word));
+    }
+    holders_of_fields(contract, query, catalogue, named, true, outcome);
+}
+
+// A platform asked of a dataset with no platform field (TikTok's ad spend
+// on the Amazon ads): the datasets that hold a platform field and what
+// the plan binds may answer instead; the platform is their value.
+void holders_of_platform(py::handle contract, py::handle query, const CoverageCatalogue& catalogue,
+                         CoverageOutcome& outcome) {
+    py::object execution = rt::get(contract, "execution_ref");
+    py::object view = rt::get(contract, "model_view");
+    if (!rt::is_dict(execution) || !rt::is_dict(view) ||
+        !equals(rt::get(view, "next_action"), "block_platform_filter_missing_component"))
+        return;
+    Vocabulary scratch;
+    const Vocabulary& v = vocabulary_for(catalogue, scratch);
+    const u32 field = U"platform_name";
+    if (!v.dimension_holders.count(field)) return;
+    std::string words;
+    py::object members = rt::get(view, "platform_semantic_members");
+    if (rt::is_list(members))
+        for (py::handle m : members)
+            if (rt::is_str(m)) words += (words.empty() ? "" : "、") + rt::to_utf8(m);
+    holders_of_fields(contract, query, catalogue, {{field, words.empty() ? std::string("平台") : words}}, false,
+                      outcome);
+}
+
 }  // namespace
 
 py::object check_question_coverage(py::handle contract_in, py::handle query, const CoverageCatalogue& catalogue,
@@ -258,6 +320,8 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
         if (outcome) holder_of_unknown_fields(contract, query, catalogue, *outcome);
         return contract;
     }
+    if (outcome && rt::is_dict(contract) && rt::is_str(query) && equals(rt::get(contract, "status"), "blocked"))
+        holders_of_platform(contract, query, catalogue, *outcome);
     if (!rt::is_dict(contract) || !equals(rt::get(contract, "status"), "planned") || !rt::is_str(query))
         return contract;
     py::object execution = rt::get(contract, "execution_ref");
@@ -275,6 +339,7 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
     const CoverageMemo* memo = generation ? coverage_memos().find(generation, raw, p, time_reader.ptr()) : nullptr;
     Reader r{raw, u32(), v, p, CodePoints(u32view()), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     std::vector<FigurativeReading> figures;
+    r.asked_platforms = asked_platforms_of(contract);
     if (memo) {
         r.findings = memo->findings;
         r.finding_fields = memo->finding_fields;
@@ -334,13 +399,16 @@ py::object check_question_coverage(py::handle contract_in, py::handle query, con
             if (applied) return check_question_coverage(contract, query, catalogue, outcome, placer);
         }
     }
+    r.catalogue_rows = catalogue.field_rows;
+    r.asked_platforms = asked_platforms_of(contract);
+    r.explain_values_held_apart(tmpl);
     if (only_figures(r, figures)) {
         disclose_figures(contract, raw, figures);
         return contract;
     }
     if (outcome) {
         outcome->metric_reads.clear();
-        outcome->only_holder = r.only_holder(tmpl, &outcome->metric_reads);
+        outcome->only_holder = holders_into(r, tmpl, *outcome);
         outcome->named_dataset = !r.finding_fields.empty() && starts(r.finding_fields[0], kNamedDataset);
         outcome->grouping_fields = r.grouping_fields();
         outcome->on_selected = !outcome->grouping_fields.empty();

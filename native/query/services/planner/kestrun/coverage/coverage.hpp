@@ -37,6 +37,10 @@ struct CoverageOutcome {
     // Metrics of the plan only_holder reads under another label (库存 as
     // its 可售库存): (the word, that label), folded.
     std::vector<std::pair<rt::u32, rt::u32>> metric_reads;
+    // Every other business dataset that holds what the findings name and
+    // the plan binds, the plan's metrics read alike on each (several when
+    // only_holder is empty); the selection chooses among them.
+    std::vector<std::string> holders;
 };
 
 // The contract, demoted to clarify_required when the planned query leaves

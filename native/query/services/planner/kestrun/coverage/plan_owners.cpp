@@ -18,6 +18,7 @@
 #include "text/grammar_order.hpp"
 #include "text/field_recognition.hpp"
 #include "text/question.hpp"
+#include "text/lexicon.hpp"
 #include "fields/field_binding.hpp"
 #include "components/department_values.hpp"
 #include "components/text_ownership.hpp"
@@ -177,7 +178,9 @@ struct PlanOwners {
         const bool beside_another = p.metric_fields.size() > 1;
         auto topic = [&](size_t end) { return beside_another && said_as_topic(q, end); };
         for (const u32& w : v.metric_words) {
-            if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w)) continue;
+            if (w.size() < 2 || !held.may_hold(w) || !p.metric_bound(w) || q.find(w) == u32::npos ||
+                names_another_metric(p, v, w))
+                continue;
             for (size_t at = q.find(w); at != u32::npos; at = q.find(w, at + 1))
                 if (stands_alone(q, at, at + w.size()) && !topic(at + w.size()))
                     t.record(at, at + w.size(), Owner::metric);
@@ -757,5 +760,46 @@ void own_plan_words(const OwnerQuestion& question, OwnerTable& table, const Plan
                     const CodePoints& held, py::handle time_spans) {
     PlanOwners{question.folded, v, plan, held, time_spans}.own(table, question);
 }
+
+bool names_another_metric(const Plan& p, const Vocabulary& v, const u32& w) {
+    if (std::find(p.metric_words.begin(), p.metric_words.end(), w) != p.metric_words.end()) return false;
+    std::vector<u32> inside;  // the plan's words the word holds, but after a time word (近30天 of 近30天销量: the window)
+    auto window_before = [&](const u32& l) {
+        size_t at = w.find(l);
+        if (at == 0 || at == u32::npos) return false;
+        u32 before = w.substr(0, at);
+        py::object spans = time_spans_of(time_spans_function(), rt::from_u32(before), py::none());
+        for (py::handle item : spans) {
+            py::tuple span = py::reinterpret_borrow<py::tuple>(item);
+            if (span.size() >= 3 && span[0].cast<size_t>() == 0 && span[1].cast<size_t>() == before.size()) return true;
+        }
+        return false;
+    };
+    for (const u32& l : p.metric_words)
+        if (l.size() >= 2 && l.size() < w.size() && rt::contains(w, l) && !window_before(l)) inside.push_back(l);
+    if (inside.empty()) return false;
+    bool other = false;
+    for (const auto& [key, words] : v.metric_words_of) {
+        if (std::find(words.begin(), words.end(), w) == words.end()) continue;
+        size_t cut = key.find(U'\x1f');
+        u32 field = cut == u32::npos ? key : key.substr(cut + 1);
+        if (std::find(p.metric_fields.begin(), p.metric_fields.end(), field) != p.metric_fields.end()) return false;
+        other = true;
+    }
+    if (!other) return false;
+    // One concept of the lexicon under both labels (可售库存 and 库存): the plan's.
+    for (const lexicon::Name& n : lexicon::names()) {
+        if (n.kind != lexicon::Kind::metric || n.labels.size() < 2) continue;
+        bool has_w = false, has_plan = false;
+        for (const u32& l : n.labels) {
+            u32 f = coverage_words::fold(l);
+            has_w = has_w || f == w;
+            has_plan = has_plan || std::find(inside.begin(), inside.end(), f) != inside.end();
+        }
+        if (has_w && has_plan) return false;
+    }
+    return true;
+}
+
 
 }  // namespace harbex::kestrun::coverage_plan

@@ -39,6 +39,11 @@ struct Plan {
     }
 };
 
+// A catalogue metric word that holds one of the plan's words but is the
+// label of another figure no lexicon name joins to the plan's (广告销售额
+// beside a plan of 销售额, 近30天销量 beside 销量): not the plan's figure.
+bool names_another_metric(const Plan& p, const coverage_words::Vocabulary& v, const u32& w);
+
 // A component filter's requested value as the question wrote it: one text,
 // several joined by 、 (UK、Japan), each folded.
 inline std::vector<u32> requested_pieces(py::handle requested) {

@@ -139,6 +139,13 @@ std::pair<u32, u32> Reader::metric_read_as(const u32& d, const u32& field) const
 }
 
 std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads) const {
+    std::vector<u32> all;
+    std::string one = holders(tmpl, all, reads);
+    return one;
+}
+
+std::string Reader::holders(py::handle tmpl, std::vector<u32>& all, std::vector<std::pair<u32, u32>>* reads) const {
+    all.clear();
     // A dataset the question names, alone or with fields only it of the
     // two holds (订单销售趋势 … 按开发): that one.
     auto named_at = std::find_if(finding_fields.begin(), finding_fields.end(),
@@ -158,8 +165,10 @@ std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>
     for (const u32& field : finding_fields) {
         if (field == kLeaning) continue;
         if (field.empty() || starts(field, kNamedDataset)) return "";
-        auto it = v.dimension_holders.find(field);
-        if (it == v.dimension_holders.end()) return "";
+        // Another figure's label (广告销售额, 在途库存): the datasets that hold it.
+        const auto& by_field = starts(field, kOtherMetric) ? v.metric_holders : v.dimension_holders;
+        auto it = by_field.find(starts(field, kOtherMetric) ? field.substr(kOtherMetric.size()) : field);
+        if (it == by_field.end()) return "";
         std::vector<u32> holders;
         for (const u32& a : it->second)
             if (a != p.alias && v.dataset_names.count(a)) holders.push_back(a);
@@ -194,14 +203,26 @@ std::string Reader::only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>
     };
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [&](const u32& d) { return !holds_all(d); }),
                      candidates.end());
-    if (candidates.size() != 1) return "";
-    if (reads)
+    // Several: each reads the plan's metrics under the same labels, or none is kept.
+    auto reads_of = [&](const u32& d) {
+        std::vector<std::pair<u32, u32>> out;
         for (py::handle m : get_or_list(tmpl, "metrics")) {
             u32 field = fold_text(rt::get(m, "field"));
-            if (holds_metric(candidates[0], field)) continue;
-            std::pair<u32, u32> read = metric_read_as(candidates[0], field);
-            if (std::find(reads->begin(), reads->end(), read) == reads->end()) reads->push_back(read);
+            if (holds_metric(d, field)) continue;
+            std::pair<u32, u32> read = metric_read_as(d, field);
+            if (std::find(out.begin(), out.end(), read) == out.end()) out.push_back(read);
         }
+        return out;
+    };
+    if (candidates.empty()) return "";
+    std::vector<std::pair<u32, u32>> first_reads = reads_of(candidates[0]);
+    for (size_t i = 1; i < candidates.size(); ++i)
+        if (reads_of(candidates[i]) != first_reads) return "";
+    if (reads)
+        for (const auto& read : first_reads)
+            if (std::find(reads->begin(), reads->end(), read) == reads->end()) reads->push_back(read);
+    all = candidates;
+    if (candidates.size() != 1) return "";
     return rt::u32to8(candidates[0]);
 }
 
@@ -554,11 +575,16 @@ void Reader::metrics() {
             if (!stands_alone(q, at, e)) continue;
             bool inside_taken = std::any_of(taken.begin(), taken.end(),
                                             [&](const auto& t) { return t.first <= at && e <= t.second; });
-            if (inside_taken || overlaps(at, e)) continue;
+            // Another figure's label around one of the plan's (广告销售额 about 销售额)
+            // is that figure, whatever field word it holds (销售).
+            bool another = p.metric_bound(w) && names_another_metric(w);
+            if (inside_taken || (overlaps(at, e) && !another)) continue;
             taken.emplace_back(at, e);
-            if (p.metric_bound(w) || owned(at, e)) continue;
+            if ((p.metric_bound(w) && !another) || owned(at, e)) continue;
             std::string message = quote(raw.substr(at, w.size())) + "没有对应到本次查询的任何指标：";
-            std::string others = metric_holders_text(w);
+            std::vector<u32> holding = another ? exact_metric_holders(w) : metric_holders_of(w);
+            std::string others = names_text(holding);
+            std::string apart = platform_holders_of(holding);
             std::string near = selected_metrics_holding(w);
             if (!near.empty()) {
                 message += "它只是" + near + "的一部分，请确认要查的是哪一个";
@@ -569,10 +595,20 @@ void Reader::metrics() {
                     pending_word = rt::u32to8(raw.substr(at, w.size()));
                 }
             }
+            else if (!others.empty() && !asked_platforms.empty() && !apart.empty())
+                // Held only where no platform is told apart (the Amazon ads): no answer for the platform asked.
+                message += "只有" + others + "有这个指标，但没有平台字段，只含数据集本身覆盖的数据（见数据集名称），"
+                           "不区分平台，无法按「" + asked_platforms + "」筛选：目录里没有「" + asked_platforms +
+                           "」的这个指标；请改查" + selected_name() + "已有的指标（它区分平台），或确认去掉平台条件";
             else if (!others.empty())
                 message += selected_name() + "没有这个指标，" + others + "有，请确认改用该数据集";
             else
                 message += "当前授权的数据集都没有这个指标；" + offered();
+            // Another figure's label: the datasets that hold it may answer, with the rest.
+            if (another && !holding.empty() && pending_field.empty()) {
+                pending_field = kOtherMetric + w;
+                pending_word = rt::u32to8(raw.substr(at, w.size()));
+            }
             add(at, e, kMetricCode, std::move(message));
         }
     }
@@ -941,5 +977,73 @@ std::string Reader::offered() const {
     if (!fields.empty()) text += "，可分组或筛选的字段有" + fields;
     return text + "：请改用这些说法，或确认去掉这部分后再查";
 }
+
+u32 Reader::field_label(const u32& alias, const u32& field) const {
+    if (catalogue_rows.is_none()) return u32();
+    for (py::handle row : catalogue_rows) {
+        if (!rt::is_dict(row) || fold_text(rt::get(row, "field_name")) != field) continue;
+        if (!alias.empty() && fold_text(rt::get(row, "dataset_alias")) != alias) continue;
+        py::object label = rt::get(row, "verbose_name");
+        if (rt::is_str(label)) return rt::to_u32(label);
+    }
+    return u32();
+}
+
+void Reader::explain_values_held_apart(py::handle tmpl) {
+    if (catalogue_rows.is_none()) return;
+    std::vector<u32> metrics;
+    for (py::handle m : get_or_list(tmpl, "metrics")) add_unique(metrics, fold_text(rt::get(m, "field")));
+    if (metrics.empty()) return;
+    auto reads_all = [&](const u32& d) {
+        return std::all_of(metrics.begin(), metrics.end(),
+                           [&](const u32& f) { return holds_metric(d, f) || !metric_read_as(d, f).first.empty(); });
+    };
+    std::string figures;
+    for (const u32& f : metrics) {
+        u32 label = field_label(p.alias, f);
+        if (!label.empty()) figures += (figures.empty() ? "" : "、") + quote(label);
+    }
+    if (figures.empty()) return;
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const u32& field = finding_fields[i];
+        if (finding_values[i].empty() || field.empty() || finding_words[i].empty() || starts(field, kNamedDataset) ||
+            field == kLeaning || selected_holds(v.dimension_holders, field))
+            continue;
+        auto it = v.dimension_holders.find(field);
+        if (it == v.dimension_holders.end()) continue;
+        std::vector<u32> holders;
+        for (const u32& a : it->second)
+            if (a != p.alias && v.dataset_names.count(a)) holders.push_back(a);
+        if (holders.empty() || std::any_of(holders.begin(), holders.end(), reads_all)) continue;
+        u32 label = field_label(u32(), field);
+        if (label.empty()) continue;
+        // What the first of them offers instead.
+        std::string offer;
+        size_t n = 0;
+        for (py::handle row : catalogue_rows)
+            if (rt::is_dict(row) && fold_text(rt::get(row, "dataset_alias")) == holders[0] &&
+                equals(rt::get(row, "field_type"), "metric") && rt::is_str(rt::get(row, "verbose_name")) && n++ < 5)
+                offer += (offer.empty() ? "" : "、") + quote(rt::to_u32(rt::get(row, "verbose_name")));
+        std::string there = holders.size() == 1 ? "该数据集" : "这些数据集";
+        findings[i].message_zh = "「" + finding_words[i] + "」是" + quote(label) + "的取值，只有" + names_text(holders) +
+                                 "有" + quote(label) + "字段，但" + there + "没有" + figures + "；" + selected_name() +
+                                 "有" + figures + "，却没有" + quote(label) + "字段：目录里没有按" + quote(label) +
+                                 "区分的" + figures + "。请改查" + there + "已有的指标" +
+                                 (offer.empty() ? std::string() : "（" + offer + "）") + "，或确认去掉这个条件";
+    }
+}
+
+std::string Reader::platform_holders_of(std::vector<u32> holders) const {
+    // Every dataset that holds the metric lacks a platform field while the selected one has it: those datasets.
+    auto platforms = v.dimension_holders.find(U"platform_name");
+    if (platforms == v.dimension_holders.end() || !selected_holds(v.dimension_holders, U"platform_name")) return "";
+    holders.erase(std::remove(holders.begin(), holders.end(), p.alias), holders.end());
+    if (holders.empty()) return "";
+    for (const u32& a : holders)
+        if (std::find(platforms->second.begin(), platforms->second.end(), a) != platforms->second.end()) return "";
+    return names_text(holders);
+}
+
+bool Reader::names_another_metric(const u32& w) const { return coverage_plan::names_another_metric(p, v, w); }
 
 }  // namespace harbex::kestrun::coverage_probes

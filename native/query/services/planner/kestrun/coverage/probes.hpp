@@ -30,6 +30,9 @@ inline constexpr const char* kUnownedCode = "question_text_not_applied";
 inline const u32 kNamedDataset = U"\x02dataset:";
 // A finding's field for the one metric of the selected dataset a word is part of.
 inline const u32 kSelectedMetric = U"\x02metric:";
+// A finding's field for another figure's label around the plan's (广告销售额
+// about 销售额): this, then the label.
+inline const u32 kOtherMetric = U"\x02other:";
 // A finding's field for a stretch of language words that lean on what a plan
 // applied (对比 where the plan compares nothing): another plan may own it, so
 // it asks for no field another dataset must hold.
@@ -104,12 +107,18 @@ struct Reader {
         return names_text(it->second);
     }
     // The datasets that hold a metric whose label holds the word, or that the word holds.
-    std::string metric_holders_text(const u32& word) const {
+    std::string metric_holders_text(const u32& word) const { return names_text(metric_holders_of(word)); }
+    // The datasets that hold a metric labelled the word itself.
+    std::vector<u32> exact_metric_holders(const u32& word) const {
+        auto it = v.metric_holders.find(word);
+        return it == v.metric_holders.end() ? std::vector<u32>() : it->second;
+    }
+    std::vector<u32> metric_holders_of(const u32& word) const {
         std::vector<u32> aliases;
         for (const auto& [label, holders] : v.metric_holders)
             if (label == word || (label.size() >= 2 && (rt::contains(label, word) || rt::contains(word, label))))
                 for (const u32& a : holders) add_unique(aliases, a);
-        return names_text(aliases);
+        return aliases;
     }
     // The selected dataset's metric labels that hold the word.
     std::string selected_metrics_holding(const u32& word) const {
@@ -206,6 +215,9 @@ struct Reader {
     // reads, when given, gets each metric of the plan the holder reads under
     // another label: (the plan's word, the holder's label), folded.
     std::string only_holder(py::handle tmpl, std::vector<std::pair<u32, u32>>* reads = nullptr) const;
+    // Every such dataset (all), the one returned when it is alone; reads as
+    // above, when each of them reads the plan's metrics alike (else none).
+    std::string holders(py::handle tmpl, std::vector<u32>& all, std::vector<std::pair<u32, u32>>* reads = nullptr) const;
     std::pair<u32, u32> metric_read_as(const u32& d, const u32& field) const;
 
     // The term of a grouping word: the raw term up to its first stop word
@@ -256,9 +268,22 @@ struct Reader {
     void total_and_part(const OwnerTable& t);
 
     py::handle catalogue_rows = py::none();  // every dataset's authorised field rows
+    std::string asked_platforms = std::string();  // the platforms the question filters by (TikTok、Temu), when any
 
     // What the selected dataset offers, for an ask about a word it lacks.
     std::string offered() const;
+    // A value placed in a field the selected dataset lacks, when no dataset
+    // holds that field and the plan's figures together: its finding says so,
+    // naming the field's datasets, what they lack and what they offer.
+    void explain_values_held_apart(py::handle tmpl);
+    // The catalogue's label of a field (of alias, or of any dataset when alias is empty).
+    u32 field_label(const u32& alias, const u32& field) const;
+    // The holders of a metric (the selected dataset aside), by name, when the
+    // selected dataset tells platforms apart and none of them does; empty otherwise.
+    std::string platform_holders_of(std::vector<u32> holders) const;
+    // A catalogue metric word that holds one of the plan's words but is the
+    // label of another figure (广告销售额 beside a plan of 销售额): not bound.
+    bool names_another_metric(const u32& w) const;
 
 };
 
