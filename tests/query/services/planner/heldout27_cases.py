@@ -152,7 +152,7 @@ HALF_A_CASES = [
     C("露营灯这几个活动近30天分别花了多少", ADS, "A",
       among("campaign_name", ["SP-露营灯-品牌", "SP-露营灯-手动", "SP-露营灯-自动"], "ad_spend"), win="近30天"),
     C("近7天的ROAS按活动看", ADS),
-    C("上周每天的广告花费 美国", ADS, "A", b("date_id", "ad_spend", US), win="上周"),
+    C("上周每天的广告花费 美国", ADS, IOA, win="上周", **ad(US, dim="date_id")),
     C("英国站本月到现在ACOS", ADS, "A", rk(ACOS, None, UK), win="本月"),
     C("上季度各ASIN的点击量", ADS, "A", b("asin", "clicks"), win="上季度"),
     C("关键词 wireless earbuds 上周的点击", ADS),
