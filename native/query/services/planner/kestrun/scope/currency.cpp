@@ -3,6 +3,7 @@
 // keyword spans both rest on.
 #include "scope/currency.hpp"
 
+#include "components/filter_polarity.hpp"
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
 #include "text/field_recognition.hpp"
@@ -350,6 +351,11 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 
 namespace {
 
+const rt::Regex& original_currency_words() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
+    return re;
+}
+
 bool holds_at(u32view text, size_t at, u32view word) { return text.compare(at, word.size(), word) == 0; }
 
 bool one_of_words(u32view text, size_t at, std::initializer_list<u32view> words) {
@@ -387,16 +393,29 @@ bool names_currency_value(u32view q, size_t start, size_t end) {
     return ends_one_of(q, field, {U"币种", U"货币", U"币别"});
 }
 
+// A currency left out in a question that asks for the amounts in the rows'
+// own currencies (原币销售额，美元的不要; 不含美元的原币; original currency
+// sales excluding USD): the rows of that currency go, as no amount converted
+// into a currency can be left out. Without an original-currency word the
+// currency stays one to show the figures in (不要美元，要人民币口径).
+bool excluded_currency_value(u32view q, size_t start, size_t end) {
+    return std::string(component_filter_polarity(q, {u32(q.substr(start, end - start))})) == "exclude";
+}
+
 }  // namespace
+
+bool names_original_currency(u32view text) { return original_currency_words().found_in(text); }
 
 std::vector<KeywordSpan> currency_value_spans(u32view lowered) {
     std::vector<KeywordSpan> out;
-    if (lowered.find(U"币") == u32view::npos && lowered.find(U"结算") == u32view::npos &&
+    const bool original = original_currency_words().found_in(lowered);
+    if (!original && lowered.find(U"币") == u32view::npos && lowered.find(U"结算") == u32view::npos &&
         lowered.find(U"计价") == u32view::npos && lowered.find(U"付款") == u32view::npos &&
         lowered.find(U"支付") == u32view::npos && lowered.find(U"收款") == u32view::npos)
         return out;
     for (KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().intent))
-        if (names_currency_value(lowered, s.start, s.end)) out.push_back(std::move(s));
+        if (names_currency_value(lowered, s.start, s.end) || (original && excluded_currency_value(lowered, s.start, s.end)))
+            out.push_back(std::move(s));
     return out;
 }
 
@@ -408,10 +427,6 @@ namespace {
 
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
-const rt::Regex& original_currency_words() {
-    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
-    return re;
-}
 
 // 各 and a share: 各出一份, 各一份, 各给一版, 各来一张, 各导出一份.
 const rt::Regex& per_currency_cue() {

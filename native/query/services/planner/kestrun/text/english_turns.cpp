@@ -405,6 +405,25 @@ std::vector<Turn> build_turns() {
                           "cheers mate", "thanks mate", "if that is ok", "if thats ok", "if that is alright",
                           "if thats alright", "if at all possible"})
         add(w, U"");
+
+    // ---- the amounts in each row's own currency (original currency sales, sales in their own
+    // currencies, local-currency revenue): 原币销售额, which the seller words and the currency
+    // reader read; the currency field comes in as its grouping.
+    {
+        const char* const leads[] = {"original", "local", "own", "native", "home"};
+        const char* const currencies[] = {"currency", "currencies"};
+        const char* const amounts[] = {"sales", "sale", "revenue", "revenues", "sales amount", "sales amounts",
+                                       "turnover", "gmv", "takings"};
+        const char* const owners[] = {"", "the ", "their ", "its ", "each ", "their own ", "its own "};
+        for (const char* lead : leads)
+            for (const char* currency : currencies)
+                for (const char* amount : amounts) {
+                    add_s(std::string(lead) + " " + currency + " " + amount, U"原币销售额");
+                    for (const char* owner : owners)
+                        for (const char* by : {"in", "at"})
+                            add_s(std::string(amount) + " " + by + " " + owner + lead + " " + currency, U"原币销售额");
+                }
+    }
     return out;
 }
 
