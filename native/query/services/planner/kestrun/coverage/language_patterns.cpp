@@ -665,6 +665,10 @@ const ClassPattern kClasses[] = {
     // ---- the head of a report line to fill in (填空：, 帮我填个空, 请填写数字): the blanks are the figures asked
     {R"re((?:请|麻烦|帮忙|帮我|帮)?\s*(?:填(?:个|一个|一下)?空(?:题)?|填(?:写|好|一下)?(?:数字|数据|数值|数)?)(?=\s*[：:，,]|\s*$))re",
      A, "请麻帮填"},
+    // ---- English asking for leave to see, with its subject: may I see, may we get, can I have, could we pull
+    // (the modal alone stays: it may not be one)
+    {R"re((?<![a-z])(?:may|might|can|could)\s+(?:i|we)(?:\s+(?:please|kindly|pls))?)re"
+     R"re((?=\s+(?:see|get|have|check|look|pull|view|grab|know|ask\s+for|take\s+a\s+look)(?![a-z])))re", A, "mc"},
 };
 
 }  // namespace

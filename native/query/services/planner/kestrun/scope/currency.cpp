@@ -3,7 +3,6 @@
 // keyword spans both rest on.
 #include "scope/currency.hpp"
 
-#include "components/filter_polarity.hpp"
 #include "plan_records.hpp"
 #include "text/coverage_words.hpp"
 #include "text/field_recognition.hpp"
@@ -351,10 +350,6 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 
 namespace {
 
-const rt::Regex& original_currency_words() {
-    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
-    return re;
-}
 
 bool holds_at(u32view text, size_t at, u32view word) { return text.compare(at, word.size(), word) == 0; }
 
@@ -398,13 +393,23 @@ bool names_currency_value(u32view q, size_t start, size_t end) {
 // sales excluding USD): the rows of that currency go, as no amount converted
 // into a currency can be left out. Without an original-currency word the
 // currency stays one to show the figures in (不要美元，要人民币口径).
+// The exclusion windows are the value readers' (排除美国, 美国除外, excluding
+// the US); a withdrawn one (不用排除) leaves nothing out.
 bool excluded_currency_value(u32view q, size_t start, size_t end) {
-    return std::string(component_filter_polarity(q, {u32(q.substr(start, end - start))})) == "exclude";
+    const ExclusionGrammar& g = exclusion_grammar();
+    auto within = [&](const Regex* re) {
+        bool inside = false;
+        re->for_each(q, [&](const rt::Match& m) {
+            inside = m.start() <= start && end <= m.end();
+            return !inside;
+        });
+        return inside;
+    };
+    if (within(g.exclusion_cancel) || within(g.inclusive_mention)) return false;
+    return within(g.exclusion_prefix) || within(g.exclusion_around);
 }
 
 }  // namespace
-
-bool names_original_currency(u32view text) { return original_currency_words().found_in(text); }
 
 std::vector<KeywordSpan> currency_value_spans(u32view lowered) {
     std::vector<KeywordSpan> out;

@@ -833,17 +833,15 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
     u32 first = word_at(q, at, end);
     // What a subject sold, where the question names no figure of its own (what did we sell last
     // week, revenue-wise is the seller lexicon's).
-    if (first == U"what" || first == U"sell" || first == U"sold" || first == U"sells") {
-        size_t what = at;
-        if (first != U"what") {
-            size_t start = at;
-            while (start && !clause_mark(q[start - 1])) --start;
-            what = start;
-            while (what < at && !letter(q[what])) ++what;
-        }
-        if (auto sold = what_sold(q, what); sold && !names_metric(q)) {
-            if (first == U"what") return ForeignWord{sold->asked_end - at, U""};
-            if (sold->verb == at) return ForeignWord{sold->verb_end - at, U"卖了多少钱"};
+    if (first == U"what") {
+        if (auto sold = what_sold(q, at); sold && !names_metric(q)) return ForeignWord{sold->asked_end - at, U""};
+    } else if (first == U"sell" || first == U"sold" || first == U"sells") {
+        // The what that asks it, in the verb's clause (may I see what did Germany sell last week).
+        for (size_t what = at; what && !clause_mark(q[what - 1]);) {
+            --what;
+            if (lower(q[what]) != U'w' || (what && alnum(q[what - 1]))) continue;
+            if (auto sold = what_sold(q, what); sold && sold->verb == at && !names_metric(q))
+                return ForeignWord{sold->verb_end - at, U"卖了多少钱"};
         }
     }
     const auto& index = turns_by_first();

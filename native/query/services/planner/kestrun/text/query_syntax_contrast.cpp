@@ -22,7 +22,6 @@
 #include "text/grammar.hpp"
 #include "text/lexicon.hpp"
 #include "text/question.hpp"
-#include "scope/currency.hpp"
 
 #include <algorithm>
 #include <optional>
