@@ -28,6 +28,11 @@ CASES = [
     C("上月各币种原币销售额，欧元和日元除外", "currency", "O",
       original("currency NOT IN ('EUR', 'JPY')"), "上月"),
     C("last month's original currency sales, excluding JPY", "currency", "O", original(ne("currency", "JPY")), "上月"),
+    # the rows' own currencies as the basis the sales are counted on: no grouping by 原币
+    C("上月销售额按原币算", "currency", "O", original(), "上月"),
+    C("上月各国家销售额，以原币计", "currency", "O",
+      "SELECT country_name, currency, SUM(price_original) AS price_original FROM {t} WHERE {d} AND {w}"
+      " GROUP BY country_name, currency", "上月"),
     # the rows' own currencies in English
     C("local currency sales by currency last month", "currency", "O", original(), "上月"),
     C("last month revenue in their own currencies", "currency", "O", original(), "上月"),

@@ -698,6 +698,10 @@ const std::vector<RawRow> kRows = {
     // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
     // Run on (tiktokshop, ttshop); written apart, the English reader takes it.
     {"(?<![a-z0-9_-])(?:tiktok|tt|tk)(?:shop|store)(?![a-z])", Kind::value, {"TikTok"}, false, "shop|store"},
+    // ---- the rows' own currencies as the basis the sales are counted on (销售额按原币统计, 销售额，以原币计,
+    // 销售额用原币看): the amount in each row's currency, as 原币销售额; 按 here opens no grouping.
+    {"销售额[，,、\\s]*(?:按照|按|以|用)\\s*原(?:始)?币(?:种)?\\s*(?:口径)?\\s*(?:来|去)?\\s*(?:统计|计算|汇总|展示|显示|算|计|看|列)?",
+     Kind::metric, {"销售额（原币）"}, false, "原币|原始币"},
 };
 
 #undef B
