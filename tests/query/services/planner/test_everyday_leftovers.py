@@ -14,7 +14,7 @@ import pytest
 
 import journey_cases as jc
 from harbex.query.services.planner import corlith
-from heldout13_cases import DE, IO, JP, TT, UK, b, eq, isin, ne, original, t
+from heldout13_cases import DE, IO, JP, TT, UK, b, eq, ne, original, t
 from journey_cases import C
 
 CASES = [
@@ -28,6 +28,13 @@ CASES = [
     C("上月各币种原币销售额，欧元和日元除外", "currency", "O",
       original("currency NOT IN ('EUR', 'JPY')"), "上月"),
     C("last month's original currency sales, excluding JPY", "currency", "O", original(ne("currency", "JPY")), "上月"),
+    # narrowed to a currency there, a list whole; a conversion said not wanted filters nothing
+    C("上月各币种原币销售额，只看欧元", "currency", "O", original(eq("currency", "EUR")), "上月"),
+    C("上月原币销售额 仅看英镑和日元", "currency", "O", original("currency IN ('GBP', 'JPY')"), "上月"),
+    C("original currency sales last month, only USD and EUR", "currency", "O",
+      original("currency IN ('USD', 'EUR')"), "上月"),
+    C("上月原币销售额，不要换算成美元", "currency", "O", original(), "上月"),
+    C("上月原币销售额，不用折美元", "currency", "O", original(), "上月"),
     # the rows' own currencies as the basis the sales are counted on: no grouping by 原币
     C("上月销售额按原币算", "currency", "O", original(), "上月"),
     C("上月各国家销售额，以原币计", "currency", "O",

@@ -168,7 +168,9 @@ struct Reading {
         if (whole(*words().grain, x)) return K::grain;
         if (whole(*words().order, x)) return K::order;
         if (whole(*words().count, x)) return K::count;
-        if (whole(*words().currency, x)) return original ? K::value : K::currency;
+        // ... unless it is the currency converted to (不要换算成美元, 不用折美元).
+        if (whole(*words().currency, x))
+            return original && u32view(U"按用以换折转").find(x.front()) == u32view::npos ? K::value : K::currency;
         if (whole(*words().all_of, x)) return K::all_of;
         if (country_of(x)) return K::value;
         if (whole(*words().department, x)) return K::department;
