@@ -337,7 +337,6 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
-    'what did 陈静 sell in USD last month': '「陈静 sell」 is not read',
     '感觉周末卖得比工作日好，上周每天销售额给我': '「感觉」 is not read',
     '我感觉北岸比星遥卖得多，上月两个品牌销量对比': '「感觉」 is not read',
 }

@@ -341,8 +341,6 @@ HALF_B = set()
 # Filled after the raw run: the clear questions still asked, and the wrong
 # answers not mended yet, each with its cause.
 NEEDLESS_ASKS = {
-    '上月各币种原币销售额，美元的不要': '「不要」 is not read',
-    'original currency sales by currency for November': '「original currency sales by currency」 is not read',
 }
 WRONG_ANSWERS = {}
 

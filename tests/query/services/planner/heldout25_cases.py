@@ -315,9 +315,7 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # Filled after the raw run.
 NEEDLESS_ASKS = {
-    'Ilang pcs po na-sell ng TikTok shop noong November?': '「Ilang pcs po na-sell」 is not read',
     '11月战果同比去年怎么样，先看今年11月销售额': '时间表述「去年」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）',
-    '@数据助手 上月的销售额按原币统计': '「按原币」要求按「原币」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求的币种（「原币」）不在支持范围，仅支持 USD/GBP/CAD/EUR/JPY/CNY：请改用支持的币种，或确认按',
 }
 WRONG_ANSWERS = {}
 

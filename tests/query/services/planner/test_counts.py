@@ -54,7 +54,7 @@ CASES = [
     C("sales compared with last month, Germany", "en", IO, t("price", DE), win="本月"),
     C("德国站毛利跟上个月比", "vs", IO, t("gross_profit", DE), win="本月"),
     C("订单量较上季度", "vs", IO, t("orders"), win="本季度"),
-    C("What did we sell last week", "en"),  # names no figure
+    C("What did we sell last week", "en", IO, t("price"), win="上周"),  # what was sold, asked as a total: the money taken
     # still asked: a vague count, a condition on an aggregated figure, a guess with no question
     C("上周订单量前两三个的国家", "count"),
     C("近7天销售额最高的十来个SKU", "count"),

@@ -142,8 +142,14 @@ void build_grammar() {
            R"re(|(?P<ytd>year[\s-]+to[\s-]+date|so\s+far\s+this\s+year|the\s+year\s+so\s+far)|(?P<mtd>month[\s-]+to[\s-]+date|so\s+far\s+this\s+month|the\s+month\s+so\s+far))re"
            R"re(|(?P<qtd>quarter[\s-]+to[\s-]+date|so\s+far\s+this\s+quarter|the\s+quarter\s+so\s+far)|(?P<wtd>week[\s-]+to[\s-]+date|so\s+far\s+this\s+week|the\s+week\s+so\s+far))re"
            R"re(|(?:in\s+)?(?P<month>january|february|march|april|june|july|august|september|october|november|december)re"
-           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
-           R"re(|in\s+(?P<may>may))(?![A-Za-z0-9_]))re", I),
+           R"re(|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec|may(?=\.?\s+(?:3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9])))re"
+           R"re()(?:\.?\s+(?P<mday>3[01]|[12][0-9]|0?[1-9])(?:st|nd|rd|th)?(?![0-9]))?)re"
+           // May is the month after a preposition of a period (in, for, of, during), not before a day or a
+           // year (the month's own forms read those) nor the subject of a modal (may I see); alone it is
+           // the modal.
+           R"re(|(?:in|for|of|during|throughout)\s+)re"
+           R"re((?P<may>may)(?![A-Za-z0-9_])(?!\s*[,/-]?\s*[0-9])(?!\s+(?:i|we|you|u|they|it|be|have|not|need|also)(?![A-Za-z0-9_])))re"
+           R"re()(?![A-Za-z0-9_]))re", I),
         re(R"re((?<![A-Za-z0-9_])(?:tomorrow|next\s+(?:[0-9]+\s+)?(?:days?|weeks?|months?|quarters?|years?))re"
            R"re(|(?:(?:this|last|next|the)\s+)?weekends?|holidays?|prime\s+day)re"
            R"re(|(?:the\s+)?day\s+before\s+yesterday|(?:last|past|previous)\s+(?:[0-9]+\s+)?years|(?:the\s+)?past\s+(?:day|week|month|quarter|year))re"

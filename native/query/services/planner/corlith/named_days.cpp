@@ -864,6 +864,69 @@ std::optional<Window> joined_before(u32view text, size_t at, size_t name_end, Da
     return std::move(out).with(from + begin, at);
 }
 
+// A week word said with the day (上周的黑五, 这周黑五, Cyber Monday last week, last week's Black
+// Friday): the occurrence of the day inside that week; its offset from this week and the
+// words' span, before the name or after it.
+struct WeekWord {
+    int offset;
+    size_t start, end;
+};
+
+bool ascii_at(u32view text, size_t at, std::string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (rt::ascii_lower(text[at + i]) != static_cast<char32_t>(word[i])) return false;
+    return at + word.size() == text.size() || !rt::is_ascii_alnum(text[at + word.size()]);
+}
+
+std::optional<WeekWord> week_word_around(u32view text, size_t start, size_t end) {
+    static const std::pair<u32view, int> kChinese[] = {
+        {U"上一周", -1}, {U"上个星期", -1}, {U"上星期", -1}, {U"上个礼拜", -1}, {U"上礼拜", -1}, {U"上周", -1},
+        {U"这一周", 0},  {U"这个星期", 0},  {U"这星期", 0},  {U"这个礼拜", 0},  {U"这礼拜", 0},  {U"这周", 0},
+        {U"本周", 0},
+    };
+    static const std::pair<std::string_view, int> kEnglish[] = {{"last week", -1}, {"this week", 0}, {"past week", -1}};
+    size_t k = start;
+    while (k > 0 && (rt::is_space(text[k - 1]) || text[k - 1] == U'的')) --k;
+    for (const auto& [word, offset] : kChinese)
+        if (rt::ends_with(text.substr(0, k), word)) return WeekWord{offset, k - word.size(), start};
+    // last week's Black Friday, the Cyber Monday of last week
+    k = start;
+    while (k > 0 && rt::is_space(text[k - 1])) --k;
+    size_t own = k;
+    if (own >= 2 && rt::ascii_lower(text[own - 1]) == U's' && (text[own - 2] == U'\'' || text[own - 2] == U'\u2019')) own -= 2;
+    for (const auto& [word, offset] : kEnglish) {
+        if (own < word.size()) continue;
+        size_t from = own - word.size();
+        if (ascii_at(text, from, word) && (from == 0 || !rt::is_ascii_alnum(text[from - 1]))) {
+            if (from >= 4 && ascii_at(text, from - 4, "the")) from -= 4;
+            return WeekWord{offset, from, start};
+        }
+    }
+    // After an English name, over the figure's words between (Cyber Monday sales last week); a word
+    // that sets a second period against it (vs last week, compared to last week) ends the search.
+    static const std::string_view kApart[] = {"vs", "versus", "compared", "compare", "than", "against", "and", "or",
+                                              "to", "through", "thru", "until", "till", "since", "before", "after",
+                                              "with", "plus", "over", "between"};
+    size_t j = end;
+    for (int words = 0; words < 4; ++words) {
+        const size_t from = j;
+        while (j < text.size() && rt::is_space(text[j])) ++j;
+        if (j == from || j >= text.size() || !rt::is_ascii_alnum(text[j])) return std::nullopt;
+        for (std::string_view lead : {"of ", "from ", "in ", ""}) {
+            if (!lead.empty() && !ascii_at(text, j, lead.substr(0, lead.size() - 1))) continue;
+            size_t w = j + lead.size();
+            while (w < text.size() && rt::is_space(text[w])) ++w;
+            for (const auto& [word, offset] : kEnglish)
+                if (ascii_at(text, w, word)) return WeekWord{offset, j, w + word.size()};
+        }
+        if (std::any_of(std::begin(kApart), std::end(kApart), [&](std::string_view a) { return ascii_at(text, j, a); }))
+            return std::nullopt;
+        while (j < text.size() && rt::is_ascii_alnum(text[j])) ++j;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
@@ -874,6 +937,20 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         const bool off_tail = m.matched("off") || m.matched("pduring");
         Found f = resolve(m, text, today, m.matched("span"));
         if (!f.row) return true;
+        // 上周的黑五: the day of that week. A week that does not hold it leaves the question asked.
+        std::optional<WeekWord> week;
+        if (f.chosen && !m.matched("week") && !m.matched("pweek") && !m.matched("weekend") && !m.matched("pweekend"))
+            week = week_word_around(text, f.from, m.end());
+        if (week) {
+            const Date monday = add_days(today, -weekday(today) + 7 * week->offset), sunday = add_days(monday, 6);
+            std::optional<DatePair> held;
+            for (int64_t y = sunday.year; y >= int64_t{monday.year} && !held; --y)
+                if (auto d = days_in(*f.row, y, m.matched("span") || f.span_name); d && d->first >= monday && d->first <= sunday)
+                    held = d;
+            if (!held || held->first > today) return true;
+            f.days = held;
+            f.chosen = false;
+        }
         if (off_tail && has_span(*f.row) && !f.span_name) f = resolve(m, text, today, true);
         if (off_tail && !has_span(*f.row) && f.row->days_off_unknown) return true;
         const bool span_tail = m.matched("span") || (off_tail && has_span(*f.row));
@@ -959,6 +1036,7 @@ std::optional<Window> holiday_rule(u32view text, Date today, Cues cues) {
         } else {
             w->words.add(f.from, m.end());
         }
+        if (week) w->words.add(week->start, week->end);
         if (auto j = joined(text, m.end(), today, *w, row.rule == Rule::lunar || row.rule == Rule::spring)) w = std::move(j);
         else if (auto b = joined_before(text, f.from, m.end(), today, *w)) w = std::move(b);
         found = std::move(w);

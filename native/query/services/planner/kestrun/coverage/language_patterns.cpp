@@ -712,6 +712,10 @@ const ClassPattern kClasses[] = {
      When::with_figures, "做要准赶忙月季年关"},
     // the values named, side by side (SC、VC两边分别, 美国和日本双方各): the rows the plan gives them
     {R"re((?:两|俩|双)(?:边|方|头|者))re", When::grouped, "两俩双"},
+    // ---- English asking for leave to see, with its subject: may I see, may we get, can I have, could we pull
+    // (the modal alone stays: it may not be one)
+    {R"re((?<![a-z])(?:may|might|can|could)\s+(?:i|we)(?:\s+(?:please|kindly|pls))?)re"
+     R"re((?=\s+(?:see|get|have|check|look|pull|view|grab|know|ask\s+for|take\s+a\s+look)(?![a-z])))re", A, "mc"},
 };
 
 }  // namespace

@@ -350,6 +350,7 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 
 namespace {
 
+
 bool holds_at(u32view text, size_t at, u32view word) { return text.compare(at, word.size(), word) == 0; }
 
 bool one_of_words(u32view text, size_t at, std::initializer_list<u32view> words) {
@@ -387,16 +388,64 @@ bool names_currency_value(u32view q, size_t start, size_t end) {
     return ends_one_of(q, field, {U"币种", U"货币", U"币别"});
 }
 
+// A currency left out in a question that asks for the amounts in the rows'
+// own currencies (原币销售额，美元的不要; 不含美元的原币; original currency
+// sales excluding USD): the rows of that currency go, as no amount converted
+// into a currency can be left out. Without an original-currency word the
+// currency stays one to show the figures in (不要美元，要人民币口径).
+// The exclusion windows are the value readers' (排除美国, 美国除外, excluding
+// the US); a withdrawn one (不用排除) leaves nothing out.
+bool excluded_currency_value(u32view q, size_t start, size_t end) {
+    // A conversion left out (不要换算成美元, 不用折美元) converts nothing and filters nothing.
+    size_t before = start;
+    while (before > 0 && rt::is_space(q[before - 1])) --before;
+    if (ends_one_of(q, before, {U"折", U"成", U"换", U"转", U"按", U"算", U"为", U"into", U"to", U"in"})) return false;
+    const ExclusionGrammar& g = exclusion_grammar();
+    auto within = [&](const Regex* re) {
+        bool inside = false;
+        re->for_each(q, [&](const rt::Match& m) {
+            inside = m.start() <= start && end <= m.end();
+            return !inside;
+        });
+        return inside;
+    };
+    if (within(g.exclusion_cancel) || within(g.inclusive_mention)) return false;
+    return within(g.exclusion_prefix) || within(g.exclusion_around);
+}
+
+// A currency the rows are narrowed to in such a question (原币销售额只看欧元, 只要美元的原币,
+// original currency sales, only USD): the rows of that currency, as 美元结算的 says.
+bool narrowed_currency_value(u32view q, size_t start) {
+    size_t before = start;
+    while (before > 0 && rt::is_space(q[before - 1])) --before;
+    return ends_one_of(q, before, {U"只看", U"只要", U"只查", U"仅看", U"仅要", U"只留", U"只保留", U"仅保留", U"only"});
+}
+
 }  // namespace
 
 std::vector<KeywordSpan> currency_value_spans(u32view lowered) {
     std::vector<KeywordSpan> out;
-    if (lowered.find(U"币") == u32view::npos && lowered.find(U"结算") == u32view::npos &&
+    const bool original = original_currency_words().found_in(lowered);
+    if (!original && lowered.find(U"币") == u32view::npos && lowered.find(U"结算") == u32view::npos &&
         lowered.find(U"计价") == u32view::npos && lowered.find(U"付款") == u32view::npos &&
         lowered.find(U"支付") == u32view::npos && lowered.find(U"收款") == u32view::npos)
         return out;
-    for (KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().intent))
-        if (names_currency_value(lowered, s.start, s.end)) out.push_back(std::move(s));
+    // A list after the narrowing word is narrowed whole (只看英镑和日元).
+    bool narrowed = false;
+    size_t last_end = 0;
+    for (KeywordSpan& s : currency_keyword_spans(lowered, currency_vocabulary().intent)) {
+        if (original) {
+            static const rt::Regex& joiner =
+                rt::make_kept<rt::Regex>(R"re(\s*(?:和|与|及|跟|、|/|,|，|(?<![a-z])(?:and|or)(?![a-z]))\s*)re");
+            const bool listed = narrowed && s.start > last_end &&
+                                joiner.fullmatch(u32view(lowered).substr(last_end, s.start - last_end)).has_value();
+            narrowed = listed || narrowed_currency_value(lowered, s.start);
+            last_end = s.end;
+        }
+        if (names_currency_value(lowered, s.start, s.end) ||
+            (original && (narrowed || excluded_currency_value(lowered, s.start, s.end))))
+            out.push_back(std::move(s));
+    }
     return out;
 }
 
@@ -408,10 +457,6 @@ namespace {
 
 using Spans = std::vector<std::pair<size_t, size_t>>;
 
-const rt::Regex& original_currency_words() {
-    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
-    return re;
-}
 
 // 各 and a share: 各出一份, 各一份, 各给一版, 各来一张, 各导出一份.
 const rt::Regex& per_currency_cue() {

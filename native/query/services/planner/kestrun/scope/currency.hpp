@@ -55,6 +55,7 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
 // field (USD币种的, 币种为美元的订单, 美元结算的订单): a filter on that field,
 // no currency to convert to. Offsets into the lower-cased question.
 std::vector<KeywordSpan> currency_value_spans(u32view lowered);
+
 bool inside_currency_value(const std::vector<KeywordSpan>& values, size_t start, size_t end);
 
 // The question lower-cased with Python's full mapping, as UTF-32.

@@ -230,7 +230,7 @@ std::vector<Turn> build_turns() {
                           "we rang up", "did we post", "we posted"})
         add(w, U"");
     // What we sold, asked with the figure named beside it (what did we sell in total last week,
-    // revenue-wise): the figure is the question; alone it names none and stays asked.
+    // revenue-wise): the figure is the question; alone it is the money taken (what_sold below).
     for (const char* w : {"what did we sell", "what have we sold", "what we sold", "what did we sell in total",
                           "what have we sold in total"})
         add(w, U"");
@@ -406,6 +406,25 @@ std::vector<Turn> build_turns() {
                           "cheers mate", "thanks mate", "if that is ok", "if thats ok", "if that is alright",
                           "if thats alright", "if at all possible"})
         add(w, U"");
+
+    // ---- the amounts in each row's own currency (original currency sales, sales in their own
+    // currencies, local-currency revenue): 原币销售额, which the seller words and the currency
+    // reader read; the currency field comes in as its grouping.
+    {
+        const char* const leads[] = {"original", "local", "own", "native", "home"};
+        const char* const currencies[] = {"currency", "currencies"};
+        const char* const amounts[] = {"sales", "sale", "revenue", "revenues", "sales amount", "sales amounts",
+                                       "turnover", "gmv", "takings"};
+        const char* const owners[] = {"", "the ", "their ", "its ", "each ", "their own ", "its own "};
+        for (const char* lead : leads)
+            for (const char* currency : currencies)
+                for (const char* amount : amounts) {
+                    add_s(std::string(lead) + " " + currency + " " + amount, U"原币销售额");
+                    for (const char* owner : owners)
+                        for (const char* by : {"in", "at"})
+                            add_s(std::string(amount) + " " + by + " " + owner + lead + " " + currency, U"原币销售额");
+                }
+    }
     return out;
 }
 
@@ -730,6 +749,47 @@ bool after_how(u32view q, size_t at) {
     return auxes.count(aux) && end < at;
 }
 
+// What a subject sold, asked with what (what did Germany sell last week, what has 陈静 sold this
+// month): the money taken, as 卖了多少钱. The verb must close its clause or come before a time, a
+// courtesy or a joining word, so that what did Germany sell the most of, which asks for a product,
+// is not read. The stretch of what and its auxiliary, and the verb's, when it is asked so.
+struct WhatSold {
+    size_t asked_end;  // what did
+    size_t verb, verb_end;
+};
+std::optional<WhatSold> what_sold(u32view q, size_t at) {
+    size_t end;
+    if (word_at(q, at, end) != U"what") return std::nullopt;
+    size_t j = end;
+    while (j < q.size() && blank(q[j])) ++j;
+    static const std::unordered_set<u32>& auxes = word_set({"did", "does", "do", "has", "have", "had"});
+    if (j == end || !auxes.count(word_at(q, j, end))) return std::nullopt;
+    const size_t asked_end = end;
+    j = end;
+    auto han = [](char32_t c) { return c >= 0x3400 && c <= 0x9FFF; };
+    for (int words = 0; words < 5; ++words) {
+        const size_t from = j;
+        while (j < q.size() && blank(q[j])) ++j;
+        if (j >= q.size()) return std::nullopt;
+        if (han(q[j])) {
+            while (j < q.size() && han(q[j])) ++j;
+            continue;
+        }
+        if (j == from || !alnum(q[j])) return std::nullopt;
+        u32 w = word_at(q, j, end);
+        if (w == U"sell" || w == U"sold" || w == U"sells") {
+            if (!words || !tail_fits(q, end)) return std::nullopt;
+            return WhatSold{asked_end, j, end};
+        }
+        j = end;
+        if (j < q.size() && apostrophe(q[j])) {  // the UK's shop
+            ++j;
+            if (j < q.size() && lower(q[j]) == U's') ++j;
+        }
+    }
+    return std::nullopt;
+}
+
 bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《' || c == U'"'; }
 bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》' || c == U'"'; }
 
@@ -747,6 +807,7 @@ bool may_hold_english_turns(u32view q) {
         if (auto found = index.find(w); found != index.end())
             for (const Turn* t : found->second)
                 if (fit_words(*t, q, i)) return true;
+        if (w == U"what" && what_sold(q, i)) return true;
         i = end;
     }
     return false;
@@ -792,6 +853,19 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
         if (std::optional<ForeignWord> hit = site_at(q, at)) return hit;
     size_t end;
     u32 first = word_at(q, at, end);
+    // What a subject sold, where the question names no figure of its own (what did we sell last
+    // week, revenue-wise is the seller lexicon's).
+    if (first == U"what") {
+        if (auto sold = what_sold(q, at); sold && !names_metric(q)) return ForeignWord{sold->asked_end - at, U""};
+    } else if (first == U"sell" || first == U"sold" || first == U"sells") {
+        // The what that asks it, in the verb's clause (may I see what did Germany sell last week).
+        for (size_t what = at; what && !clause_mark(q[what - 1]);) {
+            --what;
+            if (lower(q[what]) != U'w' || (what && alnum(q[what - 1]))) continue;
+            if (auto sold = what_sold(q, what); sold && sold->verb == at && !names_metric(q))
+                return ForeignWord{sold->verb_end - at, U"卖了多少钱"};
+        }
+    }
     const auto& index = turns_by_first();
     auto found = index.find(first);
     if (found == index.end()) return std::nullopt;
@@ -854,6 +928,18 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
         return ForeignWord{stop - at, t->to};
     }
     return std::nullopt;
+}
+
+// Whether the question names a figure in the seller lexicon's words (revenue, units, orders).
+bool EnglishTurns::names_metric(u32view q) const {
+    if (!metric_) {
+        u32 folded(q);
+        for (char32_t& c : folded) c = lower(c);
+        const std::vector<lexicon::Hit> hits = lexicon::names_in(folded);
+        metric_ = std::any_of(hits.begin(), hits.end(),
+                              [](const lexicon::Hit& h) { return h.name && h.name->kind == lexicon::Kind::metric; });
+    }
+    return *metric_;
 }
 
 // Whether [at, end) lies inside a name of the seller lexicon that holds it or begins before it

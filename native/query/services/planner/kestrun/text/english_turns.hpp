@@ -31,6 +31,7 @@ public:
 
 private:
     bool in_name(rt::u32view text, size_t at, size_t end) const;
+    bool names_metric(rt::u32view text) const;
 
     bool any_ = false;
     bool percent_ = false;   // the question names a figure in percent (margin, ACOS, a rate)
@@ -38,6 +39,7 @@ private:
     bool occasion_ = false;  // it holds a colon or a dash an occasion may end at
     std::vector<std::pair<size_t, size_t>> quoted_;
     mutable std::optional<std::vector<std::pair<size_t, size_t>>> names_;  // the seller lexicon's names, when needed
+    mutable std::optional<bool> metric_;  // whether one of them is a figure's, when needed
 };
 
 // Whether a question without ideographs may hold an English turn (one pass over its words).

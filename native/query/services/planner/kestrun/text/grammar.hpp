@@ -49,6 +49,11 @@ struct ExclusionGrammar {
 };
 const ExclusionGrammar& exclusion_grammar();
 
+// The words of the rows' own currencies (原币, 原币种, 原始币种, 原货币), and
+// whether a text names them.
+const rt::Regex& original_currency_words();
+bool names_original_currency(rt::u32view text);
+
 // Chart references and the order and row-limit grammar.
 struct OrderGrammar {
     const Regex* chart_reference;

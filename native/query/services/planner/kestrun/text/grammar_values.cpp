@@ -130,4 +130,11 @@ void export_exclusion_object_grammar(py::module_& m) {
     m.attr("_SEPARATELY_RE") = g.separately->py_pattern();
 }
 
+const rt::Regex& original_currency_words() {
+    static const rt::Regex& re = rt::make_kept<rt::Regex>("原始?(?:币种?|货币)");
+    return re;
+}
+
+bool names_original_currency(rt::u32view text) { return original_currency_words().found_in(text); }
+
 }  // namespace harbex::kestrun

@@ -227,6 +227,10 @@ const Pair kFilipinoGlue[] = {
     {U"ba", U""}, {U"lang", U""}, {U"din", U""}, {U"rin", U""}, {U"ko", U""}, {U"mo", U""}, {U"nyo", U""},
     {U"ninyo", U""}, {U"kayo", U""}, {U"tayo", U""}, {U"pala", U""}, {U"kasi", U""},
 };
+// The Taglish past of an English verb: the prefix of a done act run onto it, with a hyphen or not
+// (na-sell, nag-sell, naka-sell, nasell, nag-order): the verb done, as 卖了 is.
+const char32_t* const kFilipinoDonePrefixes[] = {U"na", U"nag", U"naka", U"nai"};
+const Pair kFilipinoDoneVerbs[] = {{U"sell", U"卖了"}, {U"benta", U"卖了"}};
 const u32view kFilipinoShared[] = {U"ano", U"gastos", U"enero", U"abril", U"mayo", U"agosto"};
 // The English verbs a request prefix is run onto with no hyphen (pakisend, pacheck): read as the verb.
 const char32_t* const kFilipinoRequestVerbs[] = {
@@ -265,6 +269,13 @@ std::vector<Row> table() {
             rows.push_back({folded(m.from), m.to + u32(U"月"), lang, Role::content});
             rows.push_back({U"# " + folded(m.from), m.to + u32(U"月#日"), lang, Role::content});
         }
+    for (const char32_t* prefix : kFilipinoDonePrefixes)
+        for (const Pair& verb : kFilipinoDoneVerbs)
+            for (const u32 joint : {U"-", U""}) {
+                u32 from = u32(prefix) + joint + verb.from;
+                if (std::none_of(rows.begin(), rows.end(), [&](const Row& r) { return r.from == from; }))
+                    rows.push_back({from, verb.to, Lang::filipino, Role::content});
+            }
     for (const char32_t* verb : kFilipinoRequestVerbs)
         for (const u32 prefix : {U"paki", U"pa"}) rows.push_back({prefix + u32(verb), verb, Lang::filipino, Role::content});
     // Filipino words Spanish or Portuguese share (ano, gastos, mayo): read only beside a Filipino word.
@@ -462,6 +473,21 @@ std::optional<ForeignWord> market_word_at(u32view q, size_t at, unsigned held) {
     std::optional<ForeignWord> hit = word_at(q, at, lang, true);
     if (!hit) return std::nullopt;
     if (lang == Lang::filipino && hit->twin == kHowMuchMoney && names_its_figure(q, at + hit->length)) hit->twin = U"多少";
+    // The verb after the count it is asked by, over function words only (ilang pcs po na-sell, magkano ang
+    // nabenta): Filipino's order, read in the Chinese one (卖了多少件), the count after its verb.
+    if (lang == Lang::filipino && hit->twin.starts_with(U"多少"))
+        for (size_t j = at + hit->length, words = 0; words < 4; ++words) {
+            while (j < q.size() && rt::is_typed_blank(q[j])) ++j;
+            if (j >= q.size() || !rt::is_ascii_letter(q[j])) break;
+            std::optional<ForeignWord> next = word_at(q, j, Lang::filipino, true);
+            if (!next) break;
+            if (next->twin == U"卖了") {
+                hit = ForeignWord{j + next->length - at, next->twin + hit->twin};
+                break;
+            }
+            if (!next->twin.empty()) break;
+            j += next->length;
+        }
     size_t end = at + hit->length, next = end;
     while (next < q.size() && rt::is_typed_blank(q[next])) ++next;
     if (next > end && next < q.size() && (hit->twin.empty() || kLeads.find(hit->twin.back()) != u32view::npos))

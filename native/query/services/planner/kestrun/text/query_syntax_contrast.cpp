@@ -136,6 +136,10 @@ struct Reading {
     ColumnNames& names;
     py::object today;
     py::object spans_fn;
+    // The question asks for the amounts in the rows' own currencies (原币):
+    // a currency it names is then a value of the currency field, never a
+    // currency to show the figures in (原币销售额，不要日元 leaves the yen out).
+    bool original = false;
 
     void ready() {
         if (!today.is_none()) return;
@@ -166,7 +170,9 @@ struct Reading {
         if (whole(*words().grain, x)) return K::grain;
         if (whole(*words().order, x)) return K::order;
         if (whole(*words().count, x)) return K::count;
-        if (whole(*words().currency, x)) return K::currency;
+        // ... unless it is the currency converted to (不要换算成美元, 不用折美元).
+        if (whole(*words().currency, x))
+            return original && u32view(U"按用以换折转").find(x.front()) == u32view::npos ? K::value : K::currency;
         if (whole(*words().all_of, x)) return K::all_of;
         if (country_of(x)) return K::value;
         if (whole(*words().department, x)) return K::department;
@@ -654,7 +660,7 @@ bool restating_only(u32view q, size_t at, size_t& end) {
 
 Repair read_repair(u32view q, ColumnNames& names) {
     Repair out;
-    Reading r{names, py::none(), py::none()};
+    Reading r{names, py::none(), py::none(), names_original_currency(q)};
     for (size_t i = 1; i < q.size(); ++i) {
         if (!gap(q[i - 1]) || gap(q[i])) continue;
         std::optional<RepairAt> at = restatement_at(r, q, i);
@@ -784,7 +790,7 @@ bool may_hold_contrast(u32view q) {
 
 std::vector<Edit> read_contrast(u32view q, ColumnNames& names) {
     std::vector<Edit> edits;
-    Reading r{names, py::none(), py::none()};
+    Reading r{names, py::none(), py::none(), names_original_currency(q)};
     std::vector<Clause> cs = clauses(q);
     const ContrastWords& w = words();
     for (size_t k = 0; k < cs.size(); ++k) {

@@ -701,6 +701,10 @@ const std::vector<RawRow> kRows = {
     // ---- TikTok Shop by its English name run on (tiktokshop, TTshop): the platform TikTok.
     // Run on (tiktokshop, ttshop); written apart, the English reader takes it.
     {"(?<![a-z0-9_-])(?:tiktok|tt|tk)(?:shop|store)(?![a-z])", Kind::value, {"TikTok"}, false, "shop|store"},
+    // ---- the rows' own currencies as the basis the sales are counted on (销售额按原币统计, 销售额，以原币计,
+    // 销售额用原币看): the amount in each row's currency, as 原币销售额; 按 here opens no grouping.
+    {"销售额[，,、\\s]*(?:按照|按|以|用)\\s*原(?:始)?币(?:种)?\\s*(?:口径)?\\s*(?:来|去)?\\s*(?:统计|计算|汇总|展示|显示|算|计|看|列)?",
+     Kind::metric, {"销售额（原币）"}, false, "原币|原始币"},
 };
 
 #undef B
@@ -799,6 +803,8 @@ const char* const kMost = "最\\s*(?:多|猛|狠|凶|大|高)";
 const char* const kLeast = "最\\s*(?:少|低|小)";
 // What the pieces are of, after their measure word (多少件商品, 几件货).
 const char* const kGoods = "(?:货|商品|产品|东西|宝贝|货品)?";
+// What may stand between the goods and their count (的有多少件, 的一共几件, 的加起来多少个).
+const char* const kCountedAs = "(?:(?:一共|总共|共|合计|总计|加起来|加在一起|算下来|大概|大约)?\\s*(?:有|是)?)";
 const char* const kDegree = "(?:贼|特别|非常|很|挺|超级|超|蛮|相当|太|比较|更|要|较|还)?";
 
 // The labels a unit after a figure's own name fits (订单 多少 个, 销量几件):
@@ -866,6 +872,11 @@ std::vector<RawRow> rows() {
             const char* m = measure_of(unit);
             const char* n = noun_of(unit);
             add(verb + kAspect + "\\s*" + kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])" + (unit == pieces || unit == one ? kGoods : ""),
+                Kind::metric, labels, v.needs, false, m);
+            // The verb made the goods' description, the count after it (卖出去的有多少件, 卖掉的货一共几件,
+            // 售出的总共多少个, 下的单有几个): the same figure in the same unit.
+            add(verb + kAspect + "\\s*的\\s*" + (unit == pieces || unit == one ? kGoods : "") + "\\s*" + kCountedAs + "\\s*" +
+                    kHowMany + "\\s*(?:" + m + ")(?![月周天年季日号])",
                 Kind::metric, labels, v.needs, false, m);
             // The goods counted with no measure word (出了多少货, 走了几件货 aside).
             if (unit == pieces)
