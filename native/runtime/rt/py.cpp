@@ -189,4 +189,14 @@ bool contains(py::handle container, const char* key) {
     return contains(container, key_str(key));
 }
 
+uint64_t type_method_count(py::handle value, py::handle name) {
+    if (!_PyType_Lookup(Py_TYPE(value.ptr()), name.ptr())) return 0;
+    PyObject* r = PyObject_CallMethodNoArgs(value.ptr(), name.ptr());
+    if (!r) throw py::error_already_set();
+    unsigned long long n = PyLong_AsUnsignedLongLong(r);
+    Py_DECREF(r);
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return n;
+}
+
 }  // namespace harbex::rt

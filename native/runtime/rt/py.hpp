@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -85,6 +86,11 @@ py::str text_of(py::handle value);
 bool py_equal(py::handle a, py::handle b);
 // isinstance(value, cls)
 bool is_instance(py::handle value, py::handle cls);
+
+// The unsigned count a method without arguments answers, the method looked
+// up on the object's type only (the object's own attributes are never
+// asked); 0 when the type has no such method.
+uint64_t type_method_count(py::handle value, py::handle name);
 // type(value).__name__
 std::string type_name(py::handle value);
 

@@ -538,14 +538,7 @@ std::unique_ptr<TargetModel> work_out(const py::list& datasets, const py::list& 
 }  // namespace
 
 uint64_t kept_tables_generation(py::handle adapter) {
-    py::handle name = rt::interned<"_kept_tables_generation">();
-    if (!_PyType_Lookup(Py_TYPE(adapter.ptr()), name.ptr())) return 0;
-    PyObject* r = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
-    if (!r) throw py::error_already_set();
-    unsigned long long g = PyLong_AsUnsignedLongLong(r);
-    Py_DECREF(r);
-    if (PyErr_Occurred()) throw py::error_already_set();
-    return g;
+    return rt::type_method_count(adapter, rt::interned<"_kept_tables_generation">());
 }
 
 TargetView target_view(const py::list& datasets, const py::list& fields, const py::list& links, py::handle dataset,

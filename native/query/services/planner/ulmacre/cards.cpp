@@ -238,14 +238,7 @@ namespace {
 // adapter, which is read afresh. The method is looked up on the type only:
 // an adapter's own attribute look-up is never asked.
 uint64_t tables_generation(py::handle adapter) {
-    py::handle name = rt::interned<"_kept_tables_generation">();
-    if (!_PyType_Lookup(Py_TYPE(adapter.ptr()), name.ptr())) return 0;
-    PyObject* r = PyObject_CallMethodNoArgs(adapter.ptr(), name.ptr());
-    if (!r) throw py::error_already_set();
-    unsigned long long g = PyLong_AsUnsignedLongLong(r);
-    Py_DECREF(r);
-    if (PyErr_Occurred()) throw py::error_already_set();
-    return g;
+    return rt::type_method_count(adapter, rt::interned<"_kept_tables_generation">());
 }
 
 // The checked cards of the last call whose snapshot held kept tables: the
