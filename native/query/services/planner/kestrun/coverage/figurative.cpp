@@ -301,8 +301,10 @@ bool said_of_before(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t c
     if (b == cs) return false;
     Owner o = t.at(b - 1);
     if (o != Owner::metric && o != Owner::grouping && o != Owner::dataset) return false;
+    // What follows is the language's (了吗, 一下), and no 的: a word before
+    // 的 modifies a noun (库存相关的问题), it says nothing of the figure.
     for (size_t i = e; i < ce; ++i)
-        if (!rt::is_space(q[i]) && t.at(i) != Owner::language) return false;
+        if ((!rt::is_space(q[i]) && t.at(i) != Owner::language) || q[i] == U'的') return false;
     // Said of a figure, a word of change asks for a comparison (销量有没有下滑,
     // 增长了吗), which no reader applied.
     for (size_t i = s; i < e; ++i)
