@@ -67,6 +67,29 @@ CASES = [
     C("上个月的收成", "f"),
     C("上个月的收成，按渠道", "f"),
     C("按收成看上月销售额", "f"),
+    # a figure said of the metric or field right before it in its clause,
+    # in no slot of its own, while another clause names what is asked
+    C("销售额有没有跑调，上周各品牌", "f", "IO", by("brand_name"), "上周"),
+    C("订单量分手了吗，上周各国家", "f", "IO", by("country_name", "orders"), "上周"),
+    C("毛利上钩了吗，上月各渠道", "f", "IO", by("channel_name", "gross_profit"), "上月"),
+    C("各品牌销量复习一下，上周销量", "f", "IO", by("brand_name", "order_qty"), "上周"),
+    # a measure word after 哪 is the question word's
+    C("哪块地上钩了，上周销量最高的国家", "f", "IO",
+      by("country_name", "order_qty", order=" ORDER BY 2 DESC", limit=" LIMIT 1"), "上周"),
+    # stays asked: a change asks for a comparison; a noun, a brand or a kind
+    # of customer before the figure; nothing else names what is asked
+    C("销售额有没有下滑，上周各品牌", "f"),
+    C("销量增长了吗，上周各品牌", "f"),
+    C("手机壳有没有跑调，上周各品牌销售额", "f"),
+    C("袜子分手了吗，上周各国家销量", "f"),
+    C("苹果有没有上钩，上周各渠道销量", "f"),
+    C("小米有没有跑调，上周各渠道销售额", "f"),
+    C("大客户有没有上钩，上周各国家销售额", "f"),
+    C("老客户分手了吗，上周各国家销量", "f"),
+    C("销售额耳机，上周各品牌", "f"),
+    C("销售额有没有跑调，上周", "f"),
+    C("销量跑调的问题，上周各品牌", "f"),  # before 的 it modifies a noun
+    C("哪块地是耳机，上周毛利最高的渠道", "f"),
 ]
 
 globals().update(jc.answer_checks(CASES))

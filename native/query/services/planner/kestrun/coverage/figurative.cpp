@@ -83,6 +83,8 @@ bool content_owner(Owner o) {
 // period (旺季, 大促, 假期), and condition, exclusion and restriction.
 const u32view kRowMorphemes = U"品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬率额价费";
 const u32view kNarrowing = U"不除超只仅非别没未已剔刨扣减排满够达";
+// Morphemes of change: said of a figure they ask for a comparison.
+const u32view kChange = U"涨跌增减升降翻滑倍落缩掉";
 // Words of the domain a figure never holds: a dataset's, a field's, a
 // figure's (【广告】, 看投放回报).
 const u32view kDomainWords[] = {U"广告", U"平台", U"渠道", U"曝光", U"点击", U"转化", U"成交", U"投放", U"回报",
@@ -190,7 +192,10 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
         }
         size_t j = i;
         while (j < e && t.at(j) == Owner::none && han(q[j])) ++j;
-        if (!of_common_words(q.substr(i, j - i))) return true;
+        // A measure word after 哪, 这 or 那 that a reader left (哪块地丰收了).
+        bool measure = j == i + 1 && i > 0 && u32view(U"哪这那").find(q[i - 1]) != u32view::npos &&
+                       u32view(U"个块家条位只").find(q[i]) != u32view::npos;
+        if (!measure && !of_common_words(q.substr(i, j - i))) return true;
         i = j;
     }
     const Words& w = words();
@@ -285,6 +290,32 @@ Slot slot_of(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
     return Slot::none;
 }
 
+// Whether the piece [s, e) of the clause [cs, ce) follows right after a
+// metric, a grouping or a dataset its clause names (给店铺做个体检 is a frame's
+// object, not this), runs to the clause's end but for the language's words,
+// and another clause names a metric or a grouping.
+bool said_of_before(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    size_t b = s;
+    while (b > cs && rt::is_space(q[b - 1])) --b;
+    if (b == cs) return false;
+    Owner o = t.at(b - 1);
+    if (o != Owner::metric && o != Owner::grouping && o != Owner::dataset) return false;
+    // What follows is the language's (了吗, 一下), and no 的: a word before
+    // 的 modifies a noun (库存相关的问题), it says nothing of the figure.
+    for (size_t i = e; i < ce; ++i)
+        if ((!rt::is_space(q[i]) && t.at(i) != Owner::language) || q[i] == U'的') return false;
+    // Said of a figure, a word of change asks for a comparison (销量有没有下滑,
+    // 增长了吗), which no reader applied.
+    for (size_t i = s; i < e; ++i)
+        if (kChange.find(q[i]) != u32view::npos) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (i >= cs && i < ce) continue;
+        if (t.at(i) == Owner::metric || t.at(i) == Owner::grouping) return true;
+    }
+    return false;
+}
+
 // The reading of the piece [s, e) of one clause, or false.
 bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out) {
     u32view q = t.folded();
@@ -318,6 +349,14 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
             out = {s, e, ps, pe, 0, 0};
             return true;
         }
+    }
+    // A figure said of what its own clause names just before it, in no slot
+    // of its own (库存体检, CPC有没有发烧, …查一下): a verb or an adjective about
+    // that figure or field, to the clause's end, while another clause names
+    // what is asked in the catalogue's words.
+    if (slot == Slot::none && said_of_before(t, s, e, cs, ce)) {
+        out = {s, e, 0, 0, 0, 0};
+        return true;
     }
     // A framing clause: it names no figure, field or ranking of its own (a
     // value or a window it names is read as ever: 德国站需要输血吗), and a
