@@ -36,6 +36,19 @@ CASES = [
     C("去年怎么样，本月各国家销量", "f"),
     C("上个月同比怎么样，本月销售额", "f"),
     C("今年对比去年如何，11月销量", "f"),
+    # a hunch over two things, checked by the rows asked
+    C("感觉工作日比周末卖得好，上周每天订单量", "h", "IO",
+      "SELECT date_id, SUM(orders) AS orders FROM {t} WHERE {d} AND {w} GROUP BY date_id ORDER BY date_id", "上周"),
+    C("我猜德国比英国卖得多，上月这俩国家销量", "h", "IO",
+      by("country_name", "order_qty", " AND country_name IN ('德国', '英国')"), "上月"),
+    C("感觉北岸比星遥卖得好，上周北岸和星遥的销售额", "h", "IO",
+      by("brand_name", "price", " AND brand_name IN ('北岸', '星遥')"), "上周"),
+    # still asked: the rows asked do not check it (all channels, one total),
+    # or a side no reader holds
+    C("我觉得亚马逊比沃尔玛卖得好，上个月各渠道销售额", "h"),
+    C("我猜德国比英国卖得多，上月销量", "h"),
+    C("感觉周末卖得比工作日好，上周销售额", "h"),
+    C("我觉得北岸比xx卖得多，上月两个品牌销量", "h"),
 ]
 
 # Days well inside a quarter and a month, so that each frame's period holds
