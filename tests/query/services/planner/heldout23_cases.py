@@ -337,8 +337,6 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
-    '感觉周末卖得比工作日好，上周每天销售额给我': '「感觉」 is not read',
-    '我感觉北岸比星遥卖得多，上月两个品牌销量对比': '「感觉」 is not read',
 }
 WRONG_ANSWERS = {
     '美国仓还能卖几天': 'read as the warehouses of the US (the sample has one, 美西FBA仓: the same rows); the judge compares the filter, the writer filters the country',

@@ -40,11 +40,11 @@ def test_the_request_decides_the_query(hunch, plain, flow):
     assert_planned_alike(flow, hunch, plain)
 
 
-# Still asked: a comparison with another value (the other side may be content), a words
-# nobody reads before an unmarked ranking, a hunch with no request beside it.
+# Still asked: a comparison with another value whose rows the request does not ask
+# (the other side may be content), a words nobody reads before an unmarked ranking, a hunch
+# with no request beside it.
 ASKED = [
-    "我感觉北岸比星遥卖得多，上月两个品牌销量对比",
-    "感觉周末卖得比工作日好，上周每天销售额给我",
+    "我觉得亚马逊比沃尔玛卖得好，上个月各渠道销售额",
     "我有种预感Aurora是上月卖得最好的品牌，各品牌销售额排一下",
     "我猜是某个SKU拖了后腿",
 ]

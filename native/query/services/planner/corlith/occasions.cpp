@@ -165,4 +165,56 @@ std::vector<std::pair<size_t, size_t>> occasion_spans(u32view text, Cues cues) {
     return merged;
 }
 
+FrameClause frame_clause(u32view text, Cues cues) {
+    FrameClause frame;
+    const size_t k = text.find_first_of(U"，,；;");
+    if (k == u32view::npos || k == 0) return frame;
+    size_t r = k + 1;
+    while (r < text.size() && rt::is_space(text[r])) ++r;
+    if (r >= text.size()) return frame;
+    const u32view head = text.substr(0, k);
+    grammar().time_like.for_each(head, [&](const rt::Match& m) {
+        frame.times.emplace_back(m.start(), m.end());
+        return true;
+    }, cues.checked());
+    if (frame.times.empty()) return frame;
+    frame.end = k;
+    // 先看, 先查, 先拉一下: the clause after looks at its own period first.
+    if (text[r] == U'先' && r + 1 < text.size() && u32view(U"看查瞅瞧拉列出来给").find(text[r + 1]) != u32view::npos) {
+        frame.kind = FrameKind::first_look;
+        return frame;
+    }
+    // A comparison in the frame (同比去年怎么样) is dropped only for a clause
+    // that says it looks at the current period first.
+    if (head.find(U'比') != u32view::npos) return frame;
+    // 想, 准备, 打算, 要 and a verb after the frame's first time word: a wish or a purpose.
+    // Between them only who wishes (我们, 咱) and an adverb (还, 也, 就).
+    size_t at = frame.times.front().second;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (u32view who : {u32view(U"我们"), u32view(U"咱们"), u32view(U"我"), u32view(U"咱"), u32view(U"还"),
+                            u32view(U"也"), u32view(U"就"), u32view(U"的")})
+            if (head.substr(at, who.size()) == who) {
+                at += who.size();
+                grew = true;
+            }
+    }
+    for (u32view wish : {u32view(U"想"), u32view(U"准备"), u32view(U"打算"), u32view(U"要")}) {
+        const size_t verb = at + wish.size();
+        if (head.substr(at, wish.size()) == wish && verb < head.size() && head[verb] >= 0x4E00 && head[verb] <= 0x9FFF) {
+            frame.kind = FrameKind::wish;
+            return frame;
+        }
+    }
+    // 怎么样, 咋样, 如何 closing the clause: how a period went, no figure asked.
+    size_t e = k;
+    while (e > 0 && u32view(U"了呢啊呀啦吧嘛").find(head[e - 1]) != u32view::npos) --e;
+    for (u32view how : {u32view(U"怎么样"), u32view(U"咋样"), u32view(U"如何"), u32view(U"怎样")})
+        if (e >= how.size() && head.substr(e - how.size(), how.size()) == how) {
+            frame.kind = FrameKind::how_went;
+            return frame;
+        }
+    return frame;
+}
+
 }  // namespace harbex::corlith

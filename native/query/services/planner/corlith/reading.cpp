@@ -492,6 +492,32 @@ TimeReading read_time_anew(u32view query, Date today, Cues cues) {
             return r;
         }
     }
+    // 这周想上分，先看看上周…; 今年秋收怎么样，Q3…: a first clause that frames
+    // the question holds the frame's time, not a second window, where the
+    // clause after it names the question's own (for a how-did-it-go, one the
+    // frame's period holds).
+    const FrameClause frame = frame_clause(query, cues);
+    if (frame.kind != FrameKind::none) {
+        u32 blanked(query);
+        std::fill(blanked.begin(), blanked.begin() + frame.end, U' ');
+        Cues rest = cues_of(blanked);
+        rest.scalars = cues.scalars;
+        TimeReading r = read_digits(blanked, today, rest);
+        bool held = bounded_reading(r.main) && r.main.words.count > 0;
+        if (held && frame.kind == FrameKind::how_went) {
+            u32 head(query.substr(0, frame.end));
+            Cues head_cues = cues_of(head);
+            head_cues.scalars = cues.scalars;
+            const TimeReading outer = read_digits(head, today, head_cues);
+            // A period that runs to today holds the rest of a window begun in it (今年 and 11月 on 27 November).
+            held = bounded_reading(outer.main) && !outer.comparison && *outer.main.start <= *r.main.start &&
+                   (*r.main.end <= *outer.main.end || (*outer.main.end >= today && *r.main.start <= today));
+        }
+        if (held) {
+            r.occasion_words.insert(r.occasion_words.end(), frame.times.begin(), frame.times.end());
+            return r;
+        }
+    }
     TimeReading r = read_digits(query, today, cues);
     // Alone, the clause's time word is the window (黑五过完了，各国家销量):
     // its occasion words go with it.

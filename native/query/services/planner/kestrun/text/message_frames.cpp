@@ -385,6 +385,99 @@ size_t unmarked_ranking(u32view t, const std::vector<Clause>& clauses, size_t c)
     return npos;
 }
 
+// A comparison of two things the hunch claims: A比B卖得多, A卖得比B好. than is where 比 stands,
+// verdict where the verdict starts (卖得多, 好); the sides; week_parts: both are parts of the week.
+struct Sides {
+    size_t than = npos, verdict = npos;
+    u32view left, right;
+    bool week_parts = false;
+};
+
+bool week_part(u32view w) {
+    for (u32view part : {U"周末", U"工作日", U"平日", U"周末两天", U"周中"})
+        if (w == part) return true;
+    return false;
+}
+
+Sides compared_sides(u32view t, size_t from, size_t to) {
+    Sides sides;
+    size_t than = npos;
+    for (size_t k = from; k < to; ++k)
+        if (t[k] == U'比') {
+            than = k;
+            break;
+        }
+    if (than == npos || than == from || than + 1 >= to) return sides;
+    // The verdict: a selling verb and a comparative closing the clause (卖得多, 卖得好一些, 好).
+    auto verdict_at = [&](size_t k) {
+        size_t j = k;
+        for (u32view verb : {U"卖得", U"卖的", U"做得", U"跑得", U"表现得", U"出单"})
+            if (t.compare(j, verb.size(), verb) == 0) {
+                j += verb.size();
+                break;
+            }
+        if (j >= to || u32view(U"多少好差高低快慢").find(t[j]) == npos) return false;
+        ++j;
+        while (j < to && u32view(U"了吧啊呀的呢吗嘛些点很多一").find(t[j]) != npos) ++j;
+        return j == to;
+    };
+    size_t left_end = than, right_from = than + 1, right_end = npos;
+    // A卖得比B好: the verb before 比 is the verdict's.
+    for (u32view verb : {U"卖得", U"卖的", U"做得", U"跑得", U"表现得"})
+        if (than >= from + verb.size() && t.compare(than - verb.size(), verb.size(), verb) == 0) {
+            left_end = than - verb.size();
+            for (size_t k = right_from; k < to; ++k)
+                if (u32view(U"多少好差高低快慢").find(t[k]) != npos && verdict_at(k)) {
+                    right_end = k;
+                    break;
+                }
+            if (right_end == npos) return sides;
+            sides.verdict = left_end;  // 卖得 … 好: from the verb on, the sides' right inside it
+            break;
+        }
+    if (right_end == npos) {
+        for (size_t k = right_from + 1; k < to; ++k)
+            if (verdict_at(k)) {
+                right_end = k;
+                sides.verdict = k;
+                break;
+            }
+        if (right_end == npos) return sides;
+    }
+    if (left_end == from || right_end == right_from) return {};
+    sides.than = than;
+    sides.left = t.substr(from, left_end - from);
+    sides.right = t.substr(right_from, right_end - right_from);
+    sides.week_parts = week_part(t.substr(from, left_end - from)) && week_part(t.substr(right_from, right_end - right_from));
+    // With the verb before 比 the verdict spans the right side: only parts of the week are read so.
+    if (sides.verdict < than && !sides.week_parts) return {};
+    return sides;
+}
+
+// Whether a clause other than c names both sides: by a count of two (两个品牌, 这俩, 两者) or
+// each by its own words (北岸和星遥).
+bool names_both(u32view t, const std::vector<Clause>& clauses, size_t c, const Sides& sides) {
+    for (size_t o = 0; o < clauses.size(); ++o) {
+        if (o == c) continue;
+        const u32view clause = t.substr(clauses[o].from, clauses[o].to - clauses[o].from);
+        if (clause.find(sides.left) != npos && clause.find(sides.right) != npos) return true;
+        for (u32view w : {U"两个", U"两家", U"两款", U"两者", U"二者", U"这俩", U"俩", U"两边", U"双方"})
+            if (clause.find(w) != npos) return true;
+    }
+    return false;
+}
+
+// Whether a clause other than c asks a row per day (每天, 每日, 按天, 逐日, 分天).
+bool asks_day_rows(u32view t, const std::vector<Clause>& clauses, size_t c) {
+    for (size_t o = 0; o < clauses.size(); ++o) {
+        if (o == c) continue;
+        const u32view clause = t.substr(clauses[o].from, clauses[o].to - clauses[o].from);
+        for (u32view w : {U"每天", U"每日", U"按天", U"按日", U"逐日", U"分天", U"每一天"})
+            if (clause.find(w) != npos) return true;
+    }
+    return false;
+}
+
 void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpan>& out) {
     const Vocab& markers = hunch_markers();
     std::vector<Clause> clauses;
@@ -512,6 +605,25 @@ void hunch(u32view t, const std::vector<FrameSpan>& frames, std::vector<FrameSpa
                 if (r == e) p = k;
                 break;
             }
+            // Two other things compared (北岸比星遥卖得多, 周末卖得比工作日好) beside a request
+            // of the question's own: the marker, 比 and the verdict are the hunch's; the sides
+            // are left to the readers, except parts of the week where the request asks a row
+            // per day (上周每天…), whose rows hold both.
+            if (p == npos && own_request && !refers_back)
+                if (const auto sides = compared_sides(t, after, e); sides.verdict != npos) {
+                    if (holds_condition(t, s, e)) continue;
+                    if (sides.week_parts && asks_day_rows(t, clauses, c)) {
+                        read.push_back({after, e - after, U"", true});
+                    } else if (sides.week_parts || !names_both(t, clauses, c, sides)) {
+                        continue;
+                    } else {
+                        read.push_back({sides.than, 1, U"", true});
+                        read.push_back({sides.verdict, e - sides.verdict, U"", true});
+                    }
+                    for (const Clause& ch : checks) read.push_back({ch.from, ch.to - ch.from, U"", true});
+                    out.insert(out.end(), read.begin(), read.end());
+                    return;
+                }
             for (size_t k = after; k < e && p == npos; ++k)
                 if (reads_whole(claim_words(), t, k, e) == 1) p = k;
             if (p == npos || holds_condition(t, s, m) || holds_condition(t, after, p)) continue;
