@@ -311,10 +311,70 @@ HALF_B = {c.question for c in HALF_B_CASES}
 DAYS26 = FRESH_DAYS
 
 # The clear questions still asked back, with why (the lead fills it after the raw run).
-NEEDLESS_ASKS = {}
+NEEDLESS_ASKS = {
+    'What did we bring in in total last week?': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
+    'ad spend last wk, broken out per country please': '「broken out」 is not read',
+    'How many clicks did our SP ads get yesterday': '「ads」 is not read',
+    '播报一下昨天的销售天气：全站销售额多少度': '「销售天气：全站」 is not read',
+    '近7天每天的订单量，像天气预报那样一天一格': '「像天气预报那样一天一格」 is not read',
+    '德国这个月降温了吗，报一下本月德国销售额': '「降温」 is not read',
+    '上个月各平台的毛利气温分布': '「气温」 is not read',
+    '美西FBA仓现在库存水位多少，像水库播报那样': '「美西FBA仓」 is not read',
+    '上周SP广告曝光量的风力多大，按国家报': '「风力多大」 is not read',
+    '黑五到网一那几天的销售额，算是一波寒潮还是热浪': '「一波寒潮还是热浪」 is not read',
+    '近14天各渠道订单量，给我一张气象图的数据': '「一张气象图」 is not read',
+    '上周日本销售额回暖了没，环比看看': '「回暖了没」 is not read',
+    '上月下半月美国的销量，按天报': '「报」 is not read',
+    '上周这锅销售额一共出锅多少': '「这锅」 is not read',
+    '上个月的大菜是哪个品牌，销售额最高那道': '「大菜」 is not read',
+    '近30天各部门端上桌的毛利': '「端上桌」 is not read',
+    '火候看看：近7天每天的销量': '「火候」 is not read',
+    '广告这味调料上月放了多少，广告费': '「这味调料」 is not read',
+    'tk这道菜上周卖了几份': '「这道菜」 is not read',
+    '上周哪个活动最费料，花费最多的广告活动': '「最费料」 is not read',
+    '冰箱里现在还剩多少食材，可售库存按仓库列': '「冰箱」 is not read',
+    'Aurora和星遥两道菜上周各卖了多少钱': '「两道菜」 is not read',
+    '上季度端出去的订单，按平台装盘': '「装盘」 is not read',
+    '11月上旬出锅的销售额': '「出锅」 is not read',
+    '英国那口锅近30天的毛利率': '「那口锅」 is not read',
+    '上周全公司销售额跑了多少公里': '「公」 is not read',
+    '哪条车道上月跑得最快，销售额最高的渠道': '「条车道」 is not read',
+    '近7天每天的订单量就像里程表，一天一行': '「像里程表，一天」 is not read',
+    '上周广告油门踩了多少，广告费': '「广告油门踩」 is not read',
+    '美国这台车近30天拉了多少件货': '「美国这台车」 is not read',
+    '上个月哪个部门开在最后面，销售额最低': '「开在最后面」 is not read',
+    '近14天SP广告每个国家的点击量，跟导航路况一样报': '「导航路况一样报」 is not read',
+    '二部和三部上周的毛利，两辆车并排比': '「两辆车并排」 is not read',
+    '油箱里还有多少，各仓现在的在途库存': '「油箱」 is not read',
+    '上月的油耗，cpc是多少': '「油耗」 is not read',
+    'Temu这辆车上个月跑了多少单': '「这辆车」 is not read',
+    '依本条第一款，报送上周各国家订单量': '「依本条第一款」要求按「本条第一款」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
+    '甲方要求乙方列明近30天各品牌毛利，特此函告': '「求乙方列明」 is not read',
+    '第二条：上月美国市场销量，以件计': '「第二条」 is not read',
+    '第三条：当前各国家在途库存，逐国列示': '「第三条」 is not read',
+    '乙方应报送本月截至昨日之德国销售额，以欧元计': '「乙方应」 is not read',
+    '依附件一，列示上周销售额前三之渠道SKU': '「依附件一」要求按「附件一」分组，本次查询没有落上这个分组：当前授权的数据集都没有这个维度，请改用已有的维度，或确认不分组; 请求要求的分组维度没有落到本次查询中，请确认分组维度或更换数据集后重新提问。',
+    '第五条：上月SP广告之ACOS，分国家列明': '「第五条」 is not read',
+    '第六条：双十一当日之订单总量': '「第六条」 is not read',
+    '第七条：黑五那周每日销售额': '「第七条」 is not read',
+    '今年财神爷给了多少，销售额到今天': '时间表述「今天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '上个月哪个品牌最红火': '「最红火」 is not read',
+    '近7天每天的订单量，看看哪天最吉利': '「最吉利」 is not read',
+    '冬至那天有没有好彩头，当天销售额': '「彩头」 is not read',
+    '上月哪个销售小组手气最差，毛利最低那个': '「手气」 is not read',
+    '近30天各平台的销量，看看哪边风水好': '「边风水」 is not read',
+    '上月末7天销售额，收个尾看看兆头': '「收个尾看看兆头」 is not read',
+    'Aurora 近14天旺不旺，卖了多少件': '「旺不旺」 is not read',
+    '北岸上个月给了多少毛利，讨个吉利数': '「讨个吉利数」 is not read',
+}
 
 # The wrong answers not mended yet, with their cause (the lead fills it after the raw run).
-WRONG_ANSWERS = {}
+WRONG_ANSWERS = {
+    'US站上周出了多少单': 'read as the US site, country 美国 (the catalogue labels 国家 as 站点); the writer reads US站 as Amazon US',
+    'US站各SKU近30天销量前五': 'read as the US site, country 美国 (the catalogue labels 国家 as 站点); the writer reads US站 as Amazon US',
+    '美国德国上周销额': 'two countries written side by side with no joiner are one total over both; the writer wants a row each',
+    '11月每个国家的订单量，看哪里旺': '看哪里旺 after a listing of every country is read as the top one; the request asks every country',
+}
 
 
 def run(days, folder: str) -> dict:
