@@ -373,7 +373,6 @@ WRONG_ANSWERS = {
     'US站上周出了多少单': 'read as the US site, country 美国 (the catalogue labels 国家 as 站点); the writer reads US站 as Amazon US',
     'US站各SKU近30天销量前五': 'read as the US site, country 美国 (the catalogue labels 国家 as 站点); the writer reads US站 as Amazon US',
     '美国德国上周销额': 'two countries written side by side with no joiner are one total over both; the writer wants a row each',
-    '11月每个国家的订单量，看哪里旺': '看哪里旺 after a listing of every country is read as the top one; the request asks every country',
 }
 
 

@@ -37,6 +37,13 @@ CASES = [
       t("price", isin("platform_name", "Amazon-SC", "Amazon-VC")), "上月"),
     # the count after one platform counts its stores, which the plan cannot check: asked
     C("TikTok两个店上周各自卖了多少钱", "acct"),
+    # a clause of looking after a listing says why the rows are wanted: every row, the high first;
+    # a superlative asked of the listing itself, or after an address (各位), keeps one row
+    C("上月每个国家的订单量，看看哪里最多", "look", IO, b("country_name", "orders", order=DESC), "上月"),
+    C("近30天各品牌的毛利，我想瞧瞧哪个差", "look", IO, b("brand_name", "gross_profit", order=ASC), "近30天"),
+    C("上周每天的销量，看下哪天卖得最好", "look", IO, b("date_id", "order_qty"), "上周"),
+    C("上月各国家销量哪个最高", "look", IO, b("country_name", "order_qty", order=DESC, limit=1), "上月"),
+    C("各位大佬，看看上月哪个品牌销售额最高", "look", IO, b("brand_name", order=DESC, limit=1), "上月"),
 ]
 
 globals().update(jc.answer_checks(CASES))

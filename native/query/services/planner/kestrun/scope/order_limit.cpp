@@ -182,6 +182,25 @@ bool ends_a_metric_list(u32view window, py::handle bound, const std::vector<py::
     return false;
 }
 
+// Whether the clause holding `at` opens with a verb of looking (看看, 想看看,
+// 瞧瞧) and a clause before it lists rows (各, 每个, 每天, 逐, 分别).
+bool looks_over_listing(u32view text, size_t at) {
+    size_t cs = at;
+    while (cs > 0 && u32view(U"，,。；;！!？?\n").find(text[cs - 1]) == u32view::npos) --cs;
+    if (cs == 0) return false;
+    u32view clause = text.substr(cs, at - cs);
+    while (!clause.empty() && (rt::is_space(clause[0]) || u32view(U"我想再就也好来").find(clause[0]) != u32view::npos))
+        clause.remove_prefix(1);
+    if (clause.empty() || u32view(U"看瞧瞅").find(clause[0]) == u32view::npos) return false;
+    u32view before = text.substr(0, cs);
+    // 各位 addresses the readers; it lists nothing.
+    for (size_t i = 0; i < before.size(); ++i)
+        if ((before[i] == U'各' && (i + 1 == before.size() || before[i + 1] != U'位')) || before[i] == U'每' ||
+            before[i] == U'逐' || before.substr(i, 2) == U"分别")
+            return true;
+    return false;
+}
+
 py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::object metrics,
                                   py::object allow_unsorted_limit) {
     rt::require_str(query, "query");
@@ -218,10 +237,14 @@ py::tuple resolve_order_and_limit(py::object query, py::object dimensions, py::o
     // 「哪个品牌卖得多」, unless the question names the ones it weighs
     // (「美国和日本哪个多」: a row each), or asks for them ranked beside it
     // (「哪里卖得好，按国家排一下」: the ranking).
+    // A clause of looking after a listing (每个国家的订单量，看看哪里旺) says why
+    // the rows are wanted: all of them, the high first.
     if (limit.is_none() && !dims.empty()) {
-        if (g.superlative->found_in(text)) limit = py::int_(1);
-        else if (auto m = w.which_one->search(text);
-                 m && !side_by_side_before(m->start()) && !order_heads().order_alone->found_in(text))
+        if (auto m = g.superlative->search(text)) {
+            if (!looks_over_listing(text, m->start())) limit = py::int_(1);
+        } else if (auto m = w.which_one->search(text); m && !side_by_side_before(m->start()) &&
+                                                        !order_heads().order_alone->found_in(text) &&
+                                                        !looks_over_listing(text, m->start()))
             limit = py::int_(1);
     }
     if (!intent && limit.is_none()) return py::make_tuple(py::none(), py::none(), "");
