@@ -28,6 +28,13 @@ CASES = [
     C("广告上个月ACOS多少", "ad", "A", rk(ACOS), "上月"),
     C("近7天花费最少的两个活动", "ad", "A", b("campaign_name", "ad_spend", order=ASC, limit=2), "近7天"),
     C("上周接了多少个广告订单", "ad", "A", t("ad_orders"), "上周"),
+    # an ad figure asked by its verb and a count of times, active or passive
+    C("上周SP广告被点了多少次", "ad", "A", t("clicks"), "上周"),
+    C("近7天广告被点击了几次，按国家", "ad", "A", b("country_name", "clicks"), "近7天"),
+    C("上个月广告曝光了几次", "ad", "A", t("impressions"), "上月"),
+    C("上周每个广告活动被展示了多少次", "ad", "A", b("campaign_name", "impressions"), "上周"),
+    # a time of day is no count of clicks
+    C("上周几点下的单最多", "ad"),
     # the ads named beside what the plan does not count for them, or inside a longer word: asked
     C("广告上个月卖了多少件", "ad"),
     C("上周销量，广告", "ad"),

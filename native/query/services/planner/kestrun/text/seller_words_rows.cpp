@@ -471,6 +471,13 @@ const std::vector<RawRow> kRows = {
     {"(?:花|烧|投|砸)(?:了|掉)?\\s*(?:多少|几)(?:个(?=[十百千万亿kw]))?[十百千万亿kw]*\\s*(?:块钱|钱|块)?\\s*的?\\s*(?:在\\s*)?(?:广告|推广|投放)上?"
      "(?![费花活组订销曝点单计系期])",
      Kind::metric, {"广告花费", "广告费"}, false, "花|烧|投|砸"},
+    // ---- an ad figure asked by its verb and a count of times, in the active or
+    // the passive (点了几次, 被点击了多少次, 曝光了几次, 被展示了多少次): the clicks and
+    // the impressions.
+    {"被?\\s*(?:点击|点)(?:了|过)?\\s*(?:多少|几)\\s*(?:次|下)(?![数元块钱])",
+     Kind::metric, {"点击量"}, false, "点"},
+    {"被?\\s*(?:曝光|展示|展现)(?:了|过)?\\s*(?:多少|几)\\s*次(?![数元块钱])",
+     Kind::metric, {"曝光量"}, false, "曝光|展示|展现"},
     // 活动 counted out after a ranking (花费最高的3个活动, 倒数五个活动): the campaigns.
     {"(?<=[0-9一二两三四五六七八九十]个)\\s*活动(?![期价日费中前后时力量动])", Kind::field, {"广告活动"}, false, "活动"},
     // ---- the original currency named by its currency: 日元原币, 美元原币金额, 原币口径
