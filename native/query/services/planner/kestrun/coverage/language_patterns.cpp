@@ -288,6 +288,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
     {R"re(及其(?:对应|相应|具体)?的?(?:数量|数目))re", When::counts_only},
+    // ---- a document's measure clause: the figures counted in pieces (以件计, 按件数计算)
+    {R"re((?:以|按)(?:件数|件)(?:计算|计|为单位|来算|算))re", When::counts_pieces, "以按"},
     // dictation: 给我报一下, 念一下, 汇报一下
     {R"re((?:给我|跟我|帮我|和我|向我)?(?:报|念|读|播报|汇报|报告|通报)(?:一下|下|一遍|个数|个数字))re", A},
     {R"re((?:给我|跟我|向我)(?:报|念|读|说|讲)(?:一下|下|说|讲|一遍)?)re", A},
