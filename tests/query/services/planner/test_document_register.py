@@ -24,6 +24,7 @@ CASES = [
     C("3、上周各国家毛利", "head", IO, b("country_name", "gross_profit"), "上周"),
     C("Article 2: sales by country last month", "head", IO, b("country_name", "price"), "上月"),
     C("Item 3. orders last week", "head", IO, t("orders"), "上周"),
+    C("第十二条 各部门上月销售额", "head", IO, b("dept_name", "price"), "上月"),
     # the head's number is no figure of the question; what follows it is read as typed
     C("第三条：第三季度销售额", "head", IO, t("price"), "Q3"),
     C("第一条：上月销量第一名的品牌", "head", IO, b("brand_name", "order_qty", order=" ORDER BY 2 DESC", limit=1), "上月"),
@@ -35,11 +36,13 @@ CASES = [
     C("按本协议第五条，上周各国家订单量", "reference", IO, b("country_name", "orders"), "上周"),
     C("见附录A，近30天各品牌毛利", "reference", IO, b("brand_name", "gross_profit"), "近30天"),
     C("per Section 2, sales by country last month", "reference", IO, b("country_name", "price"), "上月"),
+    C("依据本合同附件二之约定，上周各品牌毛利", "reference", IO, b("brand_name", "gross_profit"), "上周"),
     # parties and formulae before the verb that asks for the figures
     C("乙方须提供上月英国销售额", "party", IO, t("price", UK), "上月"),
     C("甲方要求乙方报送近7天各平台订单量，特此通知", "party", IO, b("platform_name", "orders"), "近7天"),
     C("兹要求贵司列明上月各品牌销量", "party", IO, b("brand_name", "order_qty"), "上月"),
     C("乙方向甲方报送上周毛利", "party", IO, t("gross_profit"), "上周"),
+    C("上月各品牌毛利，望知悉", "party", IO, b("brand_name", "gross_profit"), "上月"),
     # verbs of showing and measure clauses
     C("上月日本销量，以件计", "measure", IO, t("order_qty", JP), "上月"),
     C("当前各仓库可售库存，逐仓列示", "measure", "V", s("available_qty", "warehouse_name"), NOW),
@@ -48,6 +51,9 @@ CASES = [
     # what may be content stays asked
     C("依老客户上月销售额", "asked"),
     C("第2周的销量", "asked"),
+    C("第一款产品上月销量", "asked"),
+    C("第一条链接上月销量", "asked"),
+    C("按上述渠道上月销售额", "asked"),
     C("第3个SKU上月的销量", "asked"),
     C("一、二部上周毛利", "asked"),
     C("上月销售额，以件计", "asked"),

@@ -288,6 +288,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
     {R"re(及其(?:对应|相应|具体)?的?(?:数量|数目))re", When::counts_only},
+    // ---- a notice's closing formula: 望知悉, 请查收, 敬请审阅
+    {R"re((?:请|望|敬请|烦请|务请|谨请)?(?:予以)?(?:知悉|查收|查阅|审阅|审核|批示|核准|备案)(?:为盼|为荷|是荷)?)re", A},
     // ---- a document's measure clause: the figures counted in pieces (以件计, 按件数计算)
     {R"re((?:以|按)(?:件数|件)(?:计算|计|为单位|来算|算))re", When::counts_pieces, "以按"},
     // dictation: 给我报一下, 念一下, 汇报一下

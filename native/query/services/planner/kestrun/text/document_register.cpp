@@ -87,16 +87,28 @@ const std::initializer_list<u32view> kDocuments = {
     U"会议纪要", U"会议记录", U"纪要", U"工单", U"任务单", U"需求单", U"合同", U"协议", U"通知", U"公告", U"议程",
     U"决议", U"备忘录", U"条款", U"函"};
 
-// A numbered head at i, where a clause opens: its length with the pause after it, or 0.
+// Where a line or a clause opens by a mark: a number after a blank inside a clause (上周 3) 按国家) is
+// no head.
+bool line_opens(u32view t, size_t i) {
+    return i == 0 || u32view(U"，,。；;：:！!？?\n\r").find(t[i - 1]) != npos;
+}
+
+// A numbered head at i, where a line or a clause opens: its length with the pause after it, or 0.
 size_t head_at(u32view t, size_t i) {
-    if (!clause_opens(t, i)) return 0;
+    if (!line_opens(t, i)) return 0;
     // 第二条：, 工单第3项：, 会议纪要：
     size_t doc = word_at(t, i, kDocuments);
     size_t parts = numbered_parts(t, i + doc);
-    if ((parts || doc) && pauses(t, i + doc + parts) && i + doc + parts < t.size()) {
+    if ((parts || doc) && i + doc + parts < t.size()) {
         size_t e = i + doc + parts;
         // a document named alone is a head before its colon only (合同 may be what is asked of)
-        if (parts || t[e] == U'：' || t[e] == U':') return pause_after(t, e) - i;
+        if (pauses(t, e) && (parts || t[e] == U'：' || t[e] == U':')) return pause_after(t, e) - i;
+        // an article, a chapter or a section run on into the request, where a period or a word of
+        // each opens it (第十二条各部门…, 第一章上月…); 第一款产品, 第一条链接 may name goods
+        const char32_t last = t[e - 1];
+        if (parts && (last == U'条' || last == U'章' || last == U'节') &&
+            u32view(U"上本这今去昨前当近过各每按全所").find(t[e]) != npos)
+            return e - i;
     }
     // 一、 十二、: a numeral before 、 that no other numeral follows (一、二部 lists two departments)
     if (size_t n = number_at(t, i); n && n <= 3 && i + n + 1 < t.size()) {
@@ -155,8 +167,14 @@ size_t reference_at(u32view t, size_t i) {
     if (size_t own = word_at(t, k, {U"本", U"该", U"此"})) {
         // this contract, this article and its parts (本条第一款, 本合同)
         if (size_t n = word_at(t, k + own, {U"合同", U"协议", U"通知", U"纪要", U"工单", U"条款", U"附件", U"附表", U"附录",
-                                            U"条", U"款", U"项", U"章", U"节"}))
+                                            U"条", U"款", U"项", U"章", U"节"})) {
             part = own + n + numbered_parts(t, k + own + n);
+            // and an annex of it (本合同附件二)
+            if (size_t annex = word_at(t, k + part, {U"附件", U"附表", U"附录"})) {
+                part += annex;
+                part += number_at(t, k + part);
+            }
+        }
     } else if (size_t before = word_at(t, k, {U"前", U"上"})) {
         // the part before (前款, 上条)
         if (size_t n = word_at(t, k + before, {U"款", U"条", U"项", U"章", U"节"})) part = before + n;
