@@ -25,6 +25,7 @@ CASES = [
     C("Article 2: sales by country last month", "head", IO, b("country_name", "price"), "上月"),
     C("Item 3. orders last week", "head", IO, t("orders"), "上周"),
     C("第十二条 各部门上月销售额", "head", IO, b("dept_name", "price"), "上月"),
+    C("议程一：上周各国家订单量", "head", IO, b("country_name", "orders"), "上周"),
     # the head's number is no figure of the question; what follows it is read as typed
     C("第三条：第三季度销售额", "head", IO, t("price"), "Q3"),
     C("第一条：上月销量第一名的品牌", "head", IO, b("brand_name", "order_qty", order=" ORDER BY 2 DESC", limit=1), "上月"),
@@ -43,6 +44,7 @@ CASES = [
     C("兹要求贵司列明上月各品牌销量", "party", IO, b("brand_name", "order_qty"), "上月"),
     C("乙方向甲方报送上周毛利", "party", IO, t("gross_profit"), "上周"),
     C("上月各品牌毛利，望知悉", "party", IO, b("brand_name", "gross_profit"), "上月"),
+    C("乙方应逐国列示上月销量", "party", IO, b("country_name", "order_qty"), "上月"),
     # verbs of showing and measure clauses
     C("上月日本销量，以件计", "measure", IO, t("order_qty", JP), "上月"),
     C("当前各仓库可售库存，逐仓列示", "measure", "V", s("available_qty", "warehouse_name"), NOW),

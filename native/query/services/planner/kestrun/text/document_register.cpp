@@ -85,7 +85,7 @@ size_t numbered_parts(u32view t, size_t i) {
 // The documents a head may name before its number or alone before its colon (工单第3项：, 会议纪要：).
 const std::initializer_list<u32view> kDocuments = {
     U"会议纪要", U"会议记录", U"纪要", U"工单", U"任务单", U"需求单", U"合同", U"协议", U"通知", U"公告", U"议程",
-    U"决议", U"备忘录", U"条款", U"函"};
+    U"决议", U"备忘录", U"条款", U"函", U"附件", U"附表", U"附录", U"议题", U"事项"};
 
 // Where a line or a clause opens by a mark: a number after a blank inside a clause (上周 3) 按国家) is
 // no head.
@@ -99,6 +99,10 @@ size_t head_at(u32view t, size_t i) {
     // 第二条：, 工单第3项：, 会议纪要：
     size_t doc = word_at(t, i, kDocuments);
     size_t parts = numbered_parts(t, i + doc);
+    // a document's part numbered without 第 before its colon (议程一：, 附件2：, 事项三：)
+    if (doc && !parts)
+        if (size_t n = number_at(t, i + doc); n && i + doc + n < t.size() && (t[i + doc + n] == U'：' || t[i + doc + n] == U':'))
+            return pause_after(t, i + doc + n) - i;
     if ((parts || doc) && i + doc + parts < t.size()) {
         size_t e = i + doc + parts;
         // a document named alone is a head before its colon only (合同 may be what is asked of)
@@ -241,7 +245,12 @@ size_t obligation_at(u32view t, size_t i) {
             break;
         }
     }
-    if (!party || k == i || !word_at(t, k, showing)) return 0;
+    if (!party || k == i) return 0;
+    // how the figures are set out may stand before the verb (乙方应逐国列示, 须如实报送)
+    size_t manner = word_at(t, k, {U"逐国家", U"逐国", U"逐仓库", U"逐仓", U"逐店铺", U"逐店", U"逐品牌", U"逐平台", U"逐渠道",
+                                   U"逐部门", U"逐日", U"逐月", U"逐周", U"逐一", U"逐个", U"分别", U"如实", U"据实", U"及时",
+                                   U"按时", U"准确"});
+    if (!word_at(t, k + manner, showing)) return 0;
     return k - i;
 }
 
