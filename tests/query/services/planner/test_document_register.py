@@ -45,6 +45,12 @@ CASES = [
     C("乙方向甲方报送上周毛利", "party", IO, t("gross_profit"), "上周"),
     C("上月各品牌毛利，望知悉", "party", IO, b("brand_name", "gross_profit"), "上月"),
     C("乙方应逐国列示上月销量", "party", IO, b("country_name", "order_qty"), "上月"),
+    C("经研究决定，报送上周各平台销售额", "party", IO, b("platform_name", "price"), "上周"),
+    C("Party B shall provide sales by country last month", "party", IO, b("country_name", "price"), "上月"),
+    C("The Supplier must report orders by platform last week", "party", IO, b("platform_name", "orders"), "上周"),
+    # a notice's title around its subject
+    C("关于报送上月各国家销量的通知", "notice", IO, b("country_name", "order_qty"), "上月"),
+    C("关于近7天各品牌毛利的函", "notice", IO, b("brand_name", "gross_profit"), "近7天"),
     # verbs of showing and measure clauses
     C("上月日本销量，以件计", "measure", IO, t("order_qty", JP), "上月"),
     C("当前各仓库可售库存，逐仓列示", "measure", "V", s("available_qty", "warehouse_name"), NOW),
@@ -56,6 +62,8 @@ CASES = [
     C("第一款产品上月销量", "asked"),
     C("第一条链接上月销量", "asked"),
     C("按上述渠道上月销售额", "asked"),
+    C("乙方应于每月5日前报送上月销售额", "asked"),
+    C("关于上月违约金的通知", "asked"),
     C("第3个SKU上月的销量", "asked"),
     C("一、二部上周毛利", "asked"),
     C("上月销售额，以件计", "asked"),

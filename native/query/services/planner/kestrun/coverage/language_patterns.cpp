@@ -288,6 +288,8 @@ const ClassPattern kClasses[] = {
     {R"re((?:相关|有关|对应|相应|具体|详细)的?(?:数据|数值|数字|信息|情况|指标))re", A},
     {R"re(及其(?:对应|相应|具体)?的?(?:{figure}))re", When::with_figures},
     {R"re(及其(?:对应|相应|具体)?的?(?:数量|数目))re", When::counts_only},
+    // ---- a notice's opening formula: 经研究决定, 现决定, 经双方协商一致
+    {R"re((?:经(?:双方)?(?:研究|讨论|商议|协商)(?:一致)?(?:决定|同意|确认)?|(?:现|特)(?:决定|同意))(?=[，,：:\s]))re", A, "经现特"},
     // ---- a notice's closing formula: 望知悉, 请查收, 敬请审阅
     {R"re((?:请|望|敬请|烦请|务请|谨请)?(?:予以)?(?:知悉|查收|查阅|审阅|审核|批示|核准|备案)(?:为盼|为荷|是荷)?)re", A},
     // ---- a document's measure clause: the figures counted in pieces (以件计, 按件数计算)

@@ -254,24 +254,87 @@ size_t obligation_at(u32view t, size_t i) {
     return k - i;
 }
 
+// An obligation in English (Party B shall provide, the Supplier must report, we hereby request): the
+// party, its modal and its verb of showing, with the blanks after them; or 0.
+size_t english_obligation_at(u32view t, size_t i) {
+    if (!clause_opens(t, i)) return 0;
+    size_t k = i;
+    auto blanks = [&] {
+        size_t b = k;
+        while (k < t.size() && blank(t[k])) ++k;
+        return k > b;
+    };
+    if (size_t n = latin_word_at(t, k, {U"the"})) {
+        k += n;
+        if (!blanks()) return 0;
+    }
+    size_t party = latin_word_at(t, k, {U"party", U"supplier", U"seller", U"vendor", U"buyer", U"client", U"contractor",
+                                        U"licensee", U"licensor", U"we", U"you"});
+    if (!party) return 0;
+    const bool named = lower(t[k]) == U'p';
+    k += party;
+    if (named) {  // Party A, Party B
+        if (!blanks() || k >= t.size() || !latin(t[k]) || (k + 1 < t.size() && latin(t[k + 1]))) return 0;
+        ++k;
+    }
+    if (!blanks()) return 0;
+    size_t modal = 0;
+    for (int guard = 0; guard < 3; ++guard) {
+        size_t n = latin_word_at(t, k, {U"shall", U"must", U"will", U"hereby", U"is required to", U"are required to",
+                                        U"agrees to", U"agree to", U"undertakes to", U"undertake to"});
+        if (!n) break;
+        k += n;
+        ++modal;
+        if (!blanks()) return 0;
+    }
+    if (!modal) return 0;
+    size_t verb = latin_word_at(t, k, {U"provide", U"report", U"submit", U"list", U"disclose", U"deliver", U"state",
+                                       U"request", U"furnish", U"supply"});
+    if (!verb) return 0;
+    k += verb;
+    if (!blanks()) return 0;
+    return k - i;
+}
+
+// A notice's title around its subject (关于报送上月各国家销量的通知, 关于…的函): the opening and the
+// document's kind at the end.
+void notice_title(u32view t, std::vector<FrameSpan>& out) {
+    if (!at(t, 0, U"关于")) return;
+    size_t e = t.size();
+    while (e > 0 && (blank(t[e - 1]) || u32view(U"。.！!").find(t[e - 1]) != npos)) --e;
+    for (u32view kind : {U"的通知", U"的函", U"的请示", U"的报告", U"的决定", U"的公告", U"的通报", U"的说明", U"的批复"})
+        if (e > 2 + kind.size() && t.compare(e - kind.size(), kind.size(), kind) == 0) {
+            out.push_back({0, 2, U""});
+            out.push_back({e - kind.size(), t.size() - (e - kind.size()), U""});
+            return;
+        }
+}
+
 }  // namespace
 
 std::vector<FrameSpan> document_frames(u32view t) {
     std::vector<FrameSpan> out;
-    for (size_t i = 0; i < t.size();) {
+    std::vector<FrameSpan> title;
+    notice_title(t, title);
+    if (!title.empty()) out.push_back(title[0]);
+    const size_t end = title.empty() ? t.size() : title[1].at;
+    for (size_t i = title.empty() ? 0 : title[0].length; i < end;) {
         const char32_t c = t[i];
         const bool opens = clause_opens(t, i);
         size_t n = opens ? head_at(t, i) : 0;
         if (!n && u32view(U"依按根参详遵对见如照").find(c) != npos) n = reference_at(t, i);
         if (!n && latin(c) && (i == 0 || !latin(t[i - 1]))) n = english_reference_at(t, i);
         if (!n && opens) n = obligation_at(t, i);
+        if (!n && opens && latin(c)) n = english_obligation_at(t, i);
         if (n) {
+            n = std::min(n, end - i);
             out.push_back({i, n, U""});
             i += n;
             continue;
         }
         ++i;
     }
+    if (!title.empty()) out.push_back(title[1]);
     return out;
 }
 

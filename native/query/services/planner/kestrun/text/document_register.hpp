@@ -8,7 +8,8 @@
 //    根据第三条, 见附录A, 如前款所述, per Section 2), never a grouping;
 //  - the parties and the formulae that open an obligation or a request, right
 //    before the verb that asks for the figures (乙方应报送…, 甲方要求乙方列明…,
-//    贵司务必提供…).
+//    贵司务必提供…, Party B shall provide…, the Supplier must report…);
+//  - a notice's title around its subject (关于报送上月各国家销量的通知, 关于…的函).
 // A head whose words may be content (第三季度, 第2周, 第一名, 第3个SKU, 一、二部) and a
 // party named with a value (甲方沃尔玛) are left to the readers.
 #pragma once
