@@ -875,6 +875,11 @@ std::vector<std::pair<size_t, size_t>> remark_clauses(const OwnerTable& t, size_
             // at the run's own edge.
             if (!whole && ok && !(start_ok ? j == run_end : a == run_start)) ok = false;
             if (!whole && ok && !start_ok && a > 0 && !read_by_reader(t, a - 1)) ok = false;
+            // A party right before a value names that party (甲方沃尔玛: the value may be who it is, or
+            // what is asked of): asked.
+            if (!whole && ok && start_ok && j > a && j < q.size() && (q[j - 1] == U'方' || q[j - 1] == U'司') &&
+                (t.at(j) == Owner::value || t.at(j) == Owner::platform))
+                ok = false;
             // A remark run on from what is owned before it or into the
             // language after it, at a clause's edge (毛利有点东西啊, 销量整活,
             // 别断货了家人们, 破防数据来了没): every code point a remark word's

@@ -51,6 +51,7 @@ enum class When : uint8_t {
     purpose_clause,    // the head of a purpose whose clause no other reader holds a point of: 以便决定是否补货
     before_follow_up,  // right before a metric the plan binds that closes a follow-up with 呢: 那毛利呢
     before_metric,     // right before a metric the plan binds: 约有几单 (the count asked, read as the order count)
+    counts_pieces,     // every metric of the plan counts pieces of goods: 以件计
 };
 
 constexpr When A = When::always;

@@ -218,6 +218,10 @@ const Entry kLanguageWords[] = {
     {"各", When::after_metric},
     // ---- hedges on precision: the answer is exact anyway (大约多少, 约莫, 大体, 毛估估)
     {"大约", A}, {"约莫", A}, {"大体", A}, {"大概其", A}, {"毛估估", A}, {"毛估", A}, {"粗粗", A}, {"粗看", A},
+    // ---- a document's verb of setting the rows out, after the grouping they are set out by
+    // (按国家报, 按天报来, 分品牌列报)
+    {"报", When::after_grouping}, {"报来", When::after_grouping}, {"报上来", When::after_grouping},
+    {"报给我", When::after_grouping}, {"列报", When::after_grouping}, {"填报", When::after_grouping},
 };
 
 
@@ -464,6 +468,7 @@ struct Judge {
             case When::after_dataset: return is(prev, {Owner::dataset});
             case When::after_count: return is(prev, {Owner::metric}) && counts_only();
             case When::counts_only: return counts_only();
+            case When::counts_pieces: return counts_pieces();
             case When::before_window: return is(next, {Owner::window, Owner::comparison});
             case When::before_source: return is(next, {Owner::dataset});
             case When::with_grouped_field: {
@@ -538,6 +543,16 @@ struct Judge {
         return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const u32& f) {
             for (const char32_t* c : {U"order_qty", U"orders", U"ad_orders", U"available_qty", U"inbound_qty",
                                       U"inventory_qty", U"clicks", U"impressions"})
+                if (f == c) return true;
+            return false;
+        });
+    }
+
+    // Whether every metric the plan binds counts pieces of goods (sold, in stock, on the way).
+    bool counts_pieces() const {
+        const std::vector<u32>& fields = scope().metric_fields;
+        return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const u32& f) {
+            for (const char32_t* c : {U"order_qty", U"available_qty", U"inbound_qty", U"inventory_qty"})
                 if (f == c) return true;
             return false;
         });

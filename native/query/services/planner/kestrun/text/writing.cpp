@@ -1,6 +1,7 @@
 #include "text/writing.hpp"
 #include "text/english_slips.hpp"
 
+#include "text/document_register.hpp"
 #include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
 #include "text/lexicon.hpp"
@@ -189,6 +190,10 @@ const std::vector<Row>& rows() {
         {U"整前", U"列前", kWholeAfter, U"天年月周期"}, {U"整头", U"列头", kWholeAfter, U"部"},
         // A business letter's wording: 列示 is how a figure is set out (分别用欧元和美元列示).
         {U"列示", U"列出"},
+        // A document's verbs of setting figures out (列明, 逐国列示): the plain verb, each country.
+        {U"列明", U"列出"}, {U"逐国家", U"各国家"}, {U"逐国", U"各国"}, {U"逐仓库", U"各仓库"}, {U"逐仓", U"各仓"},
+        {U"逐店铺", U"各店铺"}, {U"逐店", U"各店"}, {U"逐品牌", U"各品牌"}, {U"逐平台", U"各平台"}, {U"逐渠道", U"各渠道"},
+        {U"逐部门", U"各部门"},
         // Northwestern 得是 asks yes or no (得是少了, 得是高得很): 是不是, never after 还/就 (还得是他).
         {U"得是", U"是不是", U"还就也都总必非只", U"", Where::any, U"多少好快慢贵高低大小差猛惨亏很太挺有不又"},
         // The IME's same-sound slip of 各 (上周个部门销售额, 本月个平台): 个 before a field's
@@ -1709,7 +1714,7 @@ WritingReading read_writing(u32view question) {
     if (std::none_of(question.begin(), question.end(), rt::is_ideograph) && !may_hold_foreign_words(question) &&
         std::none_of(question.begin(), question.end(), full_width_alnum) && !may_hold_english_turns(question) &&
         !may_hold_markdown(question) && !may_hold_english_story(question) && !closing_signature(question).length &&
-        !may_hold_english_relay(question) && !may_hold_english_heading(question)) {
+        !may_hold_english_relay(question) && !may_hold_english_heading(question) && document_frames(question).empty()) {
         out.question = out.typed;
         return out;
     }
@@ -1810,7 +1815,20 @@ WritingReading read_writing(u32view question) {
     const Signature signature = closing_signature(text);
     size_t relay_close = 0;  // the quote that closes a relayed original
     Heading heading;         // the heading being read
-    const std::vector<FrameSpan> frames = message_frames(text);  // a forum's, a chat's and a hunch's frames
+    const std::vector<FrameSpan> frames = [&] {
+        std::vector<FrameSpan> f = message_frames(text);  // a forum's, a chat's and a hunch's frames
+        // a document's heads, references to its parts and its parties' formulae
+        const std::vector<FrameSpan> document = document_frames(text);
+        if (document.empty()) return f;
+        for (const FrameSpan& d : document) {
+            bool overlaps = false;
+            for (const FrameSpan& m : f)
+                if (d.at < m.at + m.length && m.at < d.at + d.length) overlaps = true;
+            if (!overlaps) f.push_back(d);
+        }
+        std::sort(f.begin(), f.end(), [](const FrameSpan& a, const FrameSpan& b) { return a.at < b.at; });
+        return f;
+    }();
     size_t next_frame = 0;
     for (size_t i = 0; i < text.size();) {
         std::optional<ForeignWord> word;
