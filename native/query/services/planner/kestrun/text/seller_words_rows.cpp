@@ -311,11 +311,12 @@ const std::vector<RawRow> kRows = {
      Kind::fixed, {"从低到高"}, false, "to|-|>|→|first|top|asc|increasing"},
     // A preposition before a time word (over the last 30 days, during
     // November, within the past week) is the window's own: the time readers
-    // read what follows. Before anything else (over 100) it stays as typed.
+    // read what follows. Before anything else (over 100) it stays as typed; before May the
+    // time reader reads the preposition with it, as May alone is the modal.
     {"(?<![a-z])(?:over|during|within|throughout|through\\s+out|across)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
      "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
      "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
-     "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
+     "|(?:jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*|may(?=\\s*[,/-]?\\s*[0-9]))(?![a-z]))"
      "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
      Kind::fixed, {""}, false, "over|during|within|throughout|across"},
     // The asker's request around the question (could you pull, let me know,
