@@ -312,9 +312,6 @@ DAYS26 = FRESH_DAYS
 
 # The clear questions still asked back, with why (the lead fills it after the raw run).
 NEEDLESS_ASKS = {
-    'What did we bring in in total last week?': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
-    'ad spend last wk, broken out per country please': '「broken out」 is not read',
-    'How many clicks did our SP ads get yesterday': '「ads」 is not read',
     '播报一下昨天的销售天气：全站销售额多少度': '「销售天气：全站」 is not read',
     '近7天每天的订单量，像天气预报那样一天一格': '「像天气预报那样一天一格」 is not read',
     '德国这个月降温了吗，报一下本月德国销售额': '「降温」 is not read',

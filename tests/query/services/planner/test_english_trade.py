@@ -56,6 +56,8 @@ CASES = [
     C("本月订单量截至昨天", "e", "IO", S_ORDERS, "本月..昨天"),
     C("今年销售额到今天", "e", "IO", S_PRICE, "今年"),
     C("今年的毛利，到昨天", "e", "IO", S_PROFIT, "今年..昨天"),
+    # the date of now is now, and 前日 of 当前日期 no day before yesterday
+    C("当前日期各仓库可售库存", "e", "V", by("warehouse_name", "available_qty"), "当前快照"),
     # still asked: the verb with another object, a word of content, a date after by
     C("How much did we put into inventory last month", "e"),
     C("How much did we burn last week", "e"),
@@ -81,3 +83,23 @@ def test_may_after_during_is_the_month(question, flow):
     assert out["status"] == "planned"
     dates = [f["value"] for f in out["execution_ref"]["query_template"]["filters"] if f["field"] == "date_id"]
     assert [d[5:] for d in dates] == ["05-01", "05-31"]
+
+
+# A weekday of a named day's name is the calendar's (Cyber Monday last week: the Cyber Monday of
+# last week, none when it fell in another week), and 前日 cut out of 当前日期 is no day.
+@pytest.mark.parametrize("question,today,days", [
+    ("sales on Cyber Monday last week", "2026-12-08", ["2026-11-30", "2026-11-30"]),
+    ("sales on Cyber Monday last week", "2026-12-03", None),
+    ("orders on Monday last week", "2026-12-03", ["2026-11-23", "2026-11-23"]),
+    ("当前日期的销售额", "2026-12-03", ["2026-12-03", "2026-12-03"]),
+])
+def test_a_named_weekday_and_the_date_of_now(question, today, days):
+    import datetime
+    from harbex.query.services.planner import corlith
+    record = corlith.parse(question, today=datetime.date.fromisoformat(today))
+    unread = [question[a:b] for a, b, kind in corlith._time_spans(question, today=datetime.date.fromisoformat(today))
+              if kind == "unread"]
+    if days is None:
+        assert unread
+    else:
+        assert ([record["start"], record["end"]], unread) == (days, [])

@@ -706,6 +706,9 @@ const std::vector<RawRow> kRows = {
     // 销售额用原币看): the amount in each row's currency, as 原币销售额; 按 here opens no grouping.
     {"销售额[，,、\\s]*(?:按照|按|以|用)\\s*原(?:始)?币(?:种)?\\s*(?:口径)?\\s*(?:来|去)?\\s*(?:统计|计算|汇总|展示|显示|算|计|看|列)?",
      Kind::metric, {"销售额（原币）"}, false, "原币|原始币"},
+    // ---- the date of now (当前日期, 目前的日期): now, as 当前 alone; the date restates it and
+    // asks for no row per day.
+    {"(?:当前|目前)\\s*的?\\s*日期(?![范区段间内])", Kind::fixed, {"当前"}, false, "日期"},
 };
 
 #undef B
