@@ -34,6 +34,7 @@ CASES = [
     C("How much did we burn on ads last week", "e", "IO", S_SPEND, "上周", A=S_AD_SPEND),
     C("what did we pour into PPC last month", "e", "IO", S_SPEND, "上月", A=S_AD_SPEND),
     C("how much have we sunk into advertising this month", "e", "IO", S_SPEND, "本月", A=S_AD_SPEND),
+    C("How much did we pour into SP ads last week", "e", "A", S_AD_SPEND, "上周"),
     # goods going out, where the clause ends on the verb
     C("How many units did we push last week", "e", "IO", S_QTY, "上周"),
     C("how many units went out the door yesterday", "e", "IO", S_QTY, "昨天"),
@@ -69,6 +70,7 @@ CASES = [
     C("sales over $1k last month broken out by country", "e"),
     C("sales broken out by Friday", "e"),
     C("ad spend for TikTok ads last month", "e"),
+    C("How much did we burn on our SB ads last week", "e"),  # no SB in the catalogue
     C("今年财神爷给了多少，销售额到今天", "e"),
 ]
 

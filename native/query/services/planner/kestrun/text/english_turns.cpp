@@ -286,8 +286,12 @@ std::vector<Turn> build_turns() {
         for (const char* v : verbs)
             for (const char* p : preps)
                 for (const char* o : owners)
-                    for (const char* a : ads)
+                    for (const char* a : ads) {
                         add_s(std::string(v) + " " + p + " " + o + a, w32((std::string("spent on ") + a).c_str()));
+                        // The ad type before them (poured into SP ads): that type's spend.
+                        for (const char* type : {"sp", "sb", "sd"})
+                            add_s(std::string(v) + " " + p + " " + o + type + " " + a, w32(type) + U" ad spend");
+                    }
     }
     // Goods going out (how many units did we push, what went out the door last week): sold, as
     // move is, where the clause ends on the verb. Ship stays as typed: 发货 is no field.
