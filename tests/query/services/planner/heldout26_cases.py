@@ -312,9 +312,6 @@ DAYS26 = FRESH_DAYS
 
 # The clear questions still asked back, with why (the lead fills it after the raw run).
 NEEDLESS_ASKS = {
-    'What did we bring in in total last week?': '确认是否采用系统推荐的维度和指标; 用户未点名完整字段，需要确认是否采用系统推荐字段。',
-    'ad spend last wk, broken out per country please': '「broken out」 is not read',
-    'How many clicks did our SP ads get yesterday': '「ads」 is not read',
     '播报一下昨天的销售天气：全站销售额多少度': '「销售天气：全站」 is not read',
     '近7天每天的订单量，像天气预报那样一天一格': '「像天气预报那样一天一格」 is not read',
     '德国这个月降温了吗，报一下本月德国销售额': '「降温」 is not read',
@@ -347,7 +344,7 @@ NEEDLESS_ASKS = {
     '油箱里还有多少，各仓现在的在途库存': '「油箱」 is not read',
     '上月的油耗，cpc是多少': '「油耗」 is not read',
     'Temu这辆车上个月跑了多少单': '「这辆车」 is not read',
-    '今年财神爷给了多少，销售额到今天': '时间表述「今天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
+    '今年财神爷给了多少，销售额到今天': '「财神爷」 is not read',
     '上个月哪个品牌最红火': '「最红火」 is not read',
     '近7天每天的订单量，看看哪天最吉利': '「最吉利」 is not read',
     '冬至那天有没有好彩头，当天销售额': '「彩头」 is not read',

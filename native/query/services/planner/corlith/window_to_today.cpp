@@ -21,10 +21,41 @@ namespace {
 // named right after the words, which takes the window's year when it names
 // none. 截至今天 and its kin run to today.
 Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
+    // 今年销售额到今天, 本月订单量截至昨天, 今年的毛利，到昨天: the end written after the figure,
+    // in its clause or the next, with 到 as well as 截至; only today or yesterday, and only for a
+    // period that holds today, which the end then agrees with or cuts to yesterday.
+    static constexpr u32view days[] = {U"今天", U"今日", U"现在", U"目前", U"当前", U"昨天", U"昨日"};
+    auto day_after = [&](size_t at) {
+        while (at < text.size() && rt::is_space(text[at])) ++at;
+        for (u32view day : days)
+            if (text.compare(at, day.size(), day) == 0) return true;
+        return false;
+    };
+    const bool holds_today = *w.start < *w.end && *w.start <= today && today <= *w.end;
+    size_t to_at = u32view::npos;  // where a 到 that is read as 截至 stands
+    if (holds_today && k < text.size() && text[k] != U'截') {
+        static constexpr u32view marks = U"，,。.！!？?；;：:（()）\n";
+        // This clause and the next: the words, a figure and no number between.
+        for (size_t from = k, clauses = 0; clauses < 2 && from < text.size(); ++clauses) {
+            size_t m = from;
+            while (m < text.size() && m < from + 10 && marks.find(text[m]) == u32view::npos && text[m] != U'截' &&
+                   text[m] != U'到' && !rt::is_ascii_digit(text[m]) && u32view(U"从自起那这").find(text[m]) == u32view::npos)
+                ++m;
+            if (m < text.size() && ((text[m] == U'截' && up_to_words(text, m)) || text[m] == U'到') &&
+                (m > k || clauses) && day_after(m + (text[m] == U'到' ? 1 : up_to_words(text, m)))) {
+                k = last = m;
+                if (text[m] == U'到') to_at = m;
+                break;
+            }
+            if (m >= text.size() || (text[m] != U'，' && text[m] != U',')) break;
+            from = m + 1;
+            while (from < text.size() && rt::is_space(text[from])) ++from;
+        }
+    }
     // 今年以来的毛利，截至昨天: the words may close the clause after the one
     // that holds the period, or stand in brackets after it (本月订单量（截至昨天）);
     // the words between are no part of the window.
-    if (k < text.size() && text[k] != U'截') {
+    if (k < text.size() && text[k] != U'截' && to_at == u32view::npos) {
         size_t comma = k;
         while (comma < text.size() && text[comma] != U'，' && text[comma] != U',' && text[comma] != U'（' &&
                text[comma] != U'(' && text[comma] != U'截')
@@ -34,8 +65,8 @@ Window run_up_to(u32view text, Date today, Window w, size_t last, size_t k) {
         while (k < text.size() && rt::is_space(text[k])) ++k;
         last = k;
     }
-    if (k >= text.size() || text[k] != U'截' || !up_to_words(text, k)) return w;
-    size_t j = k + up_to_words(text, k);
+    if (to_at == u32view::npos && (k >= text.size() || text[k] != U'截' || !up_to_words(text, k))) return w;
+    size_t j = k + (to_at == u32view::npos ? up_to_words(text, k) : 1);
     while (j < text.size() && (rt::is_space(text[j]) || text[j] == U'的')) ++j;
     static constexpr u32view now[] = {U"今天", U"今日", U"现在", U"目前", U"当前"};
     for (u32view word : now)

@@ -634,6 +634,10 @@ void english_periods(u32view t, std::vector<Swap>& out) {
             if (!with.empty()) out.push_back({m.start(), m.end(), with});
         } else if (m.matched("of") || m.matched("wkf")) {
             // Friday of last week, on Friday last week, last week on Friday, last week's Friday.
+            // A weekday of a named day's name (Cyber Monday last week) is the calendar's.
+            bool named = false;
+            for_each_day_name(t, [&](size_t s, size_t e) { named = named || (s < m.end() && m.start() < e); }, cues_of(t));
+            if (named) return true;
             const bool first = m.matched("of");
             u32 wd;
             for (char32_t c : m.group(first ? "wd" : "wd2")) wd.push_back(lower(c));

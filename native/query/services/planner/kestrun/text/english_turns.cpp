@@ -29,6 +29,8 @@ enum class Cond {
     between,     // only between two words of letters (brand x country), never beside a number (2 x 3)
     after_how,   // only where how opens its clause (how did Black Friday go, how are we doing on sales)
     no_person,   // only where no person is its subject (stock on the way, not I'm on the road)
+    ad_owner,    // only after an owner or an ad type that opens its noun phrase (our ads, the SP ads),
+                 // never after a preposition's (spend on our ads) nor after a platform (TikTok ads)
 };
 
 struct Turn {
@@ -36,6 +38,8 @@ struct Turn {
     u32 to;
     Cond cond = Cond::any;
     bool verb = false;  // it opens with a verb of selling: never after a modal (we can sell how many)
+    bool figure = false;  // it names its figure only where the question names none (what did we bring in);
+                          // beside a named figure it is the verb of that figure and reads as nothing
 };
 
 bool letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
@@ -221,14 +225,124 @@ std::vector<Turn> build_turns() {
     // Verbs of booking and closing, with their auxiliaries (what did we book in sales): nothing of the
     // question; how much asks on as typed.
     for (const char* w : {"did we book", "have we booked", "we booked", "we have booked", "we've booked", "did we do",
-                          "have we done", "did we get", "have we got", "we got", "we've got", "did we bring in",
-                          "have we brought in", "we brought in", "bring in", "brought in", "bringing in", "did we pull in",
-                          "we pulled in", "did we rack up", "we racked up", "did we clock", "we clocked",
+                          "have we done", "did we get", "have we got", "we got", "we've got", "did we rack up", "we racked up", "did we clock", "we clocked",
                           "did we generate", "we generated", "did we close at", "close at", "closed at", "closing at",
                           "end at", "ended at", "end up at", "ended up at", "land at", "landed at", "come in at",
-                          "came in at", "come out at", "came out at", "did we book in", "did we ring up",
-                          "we rang up", "did we post", "we posted"})
+                          "came in at", "come out at", "came out at", "did we book in", "did we post", "we posted"})
         add(w, U"");
+    // ---- the trade's phrasal verbs: money coming in, money spent on ads, goods going out, stock
+    // Money coming in (how much did we bring in, what the US pulled in last week, we raked in, how
+    // much did Japan gross): the money taken, 销售额, where the question names no figure; beside a
+    // named figure (how much profit did we bring in) the verb of it. Asked with its auxiliary and a
+    // subject it reads wherever it stands; alone, only where its clause ends on it. Make, earn and
+    // net stay as typed: the takings or a profit, and net profit is no field of the catalogue.
+    {
+        struct Earning {
+            const char *base, *past, *participle, *ing;
+        };
+        const Earning earning[] = {{"bring in", "brought in", "brought in", "bringing in"},
+                                   {"pull in", "pulled in", "pulled in", "pulling in"},
+                                   {"rake in", "raked in", "raked in", "raking in"},
+                                   {"take in", "took in", "taken in", "taking in"},
+                                   {"haul in", "hauled in", "hauled in", "hauling in"},
+                                   {"ring up", "rang up", "rung up", "ringing up"},
+                                   {"gross", "grossed", "grossed", "grossing"}};
+        const char* const subjects[] = {"we", "you", "they", "i", "it", "the team", "the business", "the store"};
+        auto figure = [&](const std::string& from, Cond cond) {
+            add_s(from, U"销售额", cond);
+            out.back().figure = true;
+        };
+        for (const Earning& e : earning) {
+            for (const char* s : subjects) {
+                for (const char* aux : {"did", "do", "does"}) figure(std::string(aux) + " " + s + " " + e.base, Cond::any);
+                for (const char* aux : {"have", "has", "had"})
+                    figure(std::string(aux) + " " + s + " " + e.participle, Cond::any);
+                for (const char* be : {"are", "is", "were", "was"}) figure(std::string(be) + " " + s + " " + e.ing, Cond::any);
+                figure(std::string(s) + " " + e.past, Cond::any);
+            }
+            // The bare verb (gross alone is the figure's word: gross margin, gross sales).
+            if (std::string(e.base) != "gross") figure(e.base, Cond::tail);
+            for (const char* form : {e.past, e.ing}) figure(form, Cond::tail);
+        }
+    }
+    // The ads as the topic, after their owner or their type (how many clicks did our SP ads get,
+    // the ads' impressions): 广告, as 我们的广告 is read.
+    for (const char* w : {"ads", "ad", "adverts", "advert", "advertisements", "sponsored ads", "ad campaigns"})
+        add(w, U"广告", Cond::ad_owner);
+    // Money put into the ads by the trade's verbs (how much did we burn on ads, what we poured into
+    // PPC, sank into SP campaigns): spent on the ads, which the seller words read as the ad spend.
+    // Only the ads as the object: burn or put into anything else stays as typed.
+    {
+        const char* const verbs[] = {"burn", "burned", "burnt", "burning", "burns", "put", "puts", "putting", "pour",
+                                     "poured", "pouring", "pours", "sink", "sank", "sunk", "sinking", "sinks",
+                                     "throw", "threw", "thrown", "throwing", "blow", "blew", "blown", "blowing",
+                                     "drop", "dropped", "dropping", "invest", "invested", "investing", "shell out",
+                                     "shelled out", "fork out", "forked out", "splash", "splashed", "splurge",
+                                     "splurged", "pump", "pumped", "pumping", "plough", "ploughed", "plow", "plowed"};
+        const char* const preps[] = {"on", "into", "in", "at", "toward", "towards"};
+        const char* const owners[] = {"", "the ", "our ", "my ", "their "};
+        const char* const ads[] = {"ads", "ad", "advertising", "adverts", "advertisements", "ppc", "marketing",
+                                   "promotion", "promotions", "ad campaigns", "sponsored ads", "paid ads"};
+        for (const char* v : verbs)
+            for (const char* p : preps)
+                for (const char* o : owners)
+                    for (const char* a : ads) {
+                        add_s(std::string(v) + " " + p + " " + o + a, w32((std::string("spent on ") + a).c_str()));
+                        // The ad type before them (poured into SP ads): that type's spend.
+                        for (const char* type : {"sp", "sb", "sd"})
+                            add_s(std::string(v) + " " + p + " " + o + type + " " + a, w32(type) + U" ad spend");
+                    }
+    }
+    // Goods going out (how many units did we push, what went out the door last week): sold, as
+    // move is, where the clause ends on the verb. Ship stays as typed: 发货 is no field.
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
+             {"push", U"sell"}, {"pushed", U"sold"}, {"pushing", U"selling"}, {"go out the door", U"sell"},
+             {"goes out the door", U"sells"}, {"went out the door", U"sold"}, {"gone out the door", U"sold"},
+             {"going out the door", U"selling"}, {"flew off the shelves", U"sold"}, {"fly off the shelves", U"sell"},
+             {"flying off the shelves", U"selling"}})
+        add(from, to, Cond::tail);
+    // Stock on its way, named with the goods (stock in transit, units that are on the water,
+    // inventory currently en route): the stock in transit alone, as 在途库存, never with the stock on hand.
+    {
+        const char* const goods[] = {"stock", "inventory", "units", "goods", "items", "pieces", "pcs", "qty"};
+        const char* const links[] = {"", "is ", "are ", "currently ", "is currently ", "are currently ", "still ",
+                                     "is still ", "are still ", "that is ", "that are ", "we have ", "we've got "};
+        const char* const ways[] = {"in transit", "on the water", "on the way", "en route", "on its way",
+                                    "on their way", "inbound"};
+        for (const char* g : goods)
+            for (const char* l : links)
+                for (const char* w : ways) add_s(std::string(g) + " " + l + w, U"在途库存");
+        for (const char* w : {"on the water", "on water"}) add(w, U"在途", Cond::no_person);
+    }
+    // Where the stock sits (stock sitting in our warehouses, what's parked at FBA): in or at the
+    // place, which the value readers read; left over after what we have (stock we have left) is nothing.
+    for (const char* v : {"sitting", "sits", "sit", "sat", "lying", "parked", "stored", "held", "kept"})
+        for (const char* p : {"in", "at"}) add_s(std::string(v) + " " + p, w32(p));
+    for (const char* w : {"do we have left", "we have left", "have left", "has left", "got left", "left over"})
+        add(w, U"", Cond::tail);
+    // A figure broken out by a field (broken out per country, bucketed by week, sliced across
+    // channels, segmented by brand): the preposition, which the groupings read with the field.
+    {
+        const char* const verbs[] = {"broken", "broke", "break", "breaking", "bucketed", "bucketted", "bucket",
+                                     "segmented", "segment", "sliced", "slice", "grouped", "group", "split",
+                                     "splitted", "laid", "lay", "organized", "organised"};
+        const char* const particles[] = {"", "out ", "down ", "up "};
+        const char* const preps[] = {"by", "per", "across", "for each", "by each", "into"};
+        for (const char* v : verbs)
+            for (const char* pa : particles)
+                for (const char* pr : preps) {
+                    if (!*pa && std::string(pr) == "into") continue;  // split into two halves
+                    add_s(std::string(v) + " " + pa + pr, std::string(pr) == "into" ? U"by" : w32(pr));
+                }
+        // A field said twice around by (country by country, store by store): by that field.
+        for (const lexicon::Name& n : lexicon::names()) {
+            if (n.kind != lexicon::Kind::field || n.name.empty()) continue;
+            if (!std::all_of(n.name.begin(), n.name.end(), [](char32_t c) { return c >= U'a' && c <= U'z'; }))
+                continue;
+            std::string ascii(n.name.begin(), n.name.end());
+            add_s(ascii + " by " + ascii, U"by " + n.name);
+        }
+    }
     // What we sold, asked with the figure named beside it (what did we sell in total last week,
     // revenue-wise): the figure is the question; alone it is the money taken (what_sold below).
     for (const char* w : {"what did we sell", "what have we sold", "what we sold", "what did we sell in total",
@@ -916,6 +1030,27 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             case Cond::no_person:
                 if (person_before(q, at)) continue;
                 break;
+            case Cond::ad_owner: {
+                static const auto& owners = word_set({"our", "my", "the", "their", "your", "all", "all our", "sp", "sb",
+                                                      "sd", "products", "brands", "display"});
+                static const auto& types = word_set({"sp", "sb", "sd", "products", "brands", "display"});
+                Before b = word_before(q, at);
+                if (!owners.count(b.word) || b.possessive) continue;
+                // What stands before the owner: no preposition (spend on our ads) and, before a
+                // sponsored type, its sponsored; before our or the, nothing of a name.
+                size_t j = at;
+                while (j && blank(q[j - 1])) --j;
+                while (j && alnum(q[j - 1])) --j;
+                static const auto& spent_on = word_set({"on", "into", "in", "for", "at", "to", "toward", "towards"});
+                Before before = word_before(q, j);
+                if (types.count(b.word) && b.word.size() > 2 && before.word != U"sponsored") continue;
+                if (b.word.size() == 2) {  // a type: not a platform's (TikTok SP ads)
+                    if (before.capital && !determiners().count(before.word)) continue;
+                } else if (spent_on.count(before.word)) {
+                    continue;
+                }
+                break;
+            }
             case Cond::uncounted: {
                 Before b = word_before(q, at);
                 bool digits = !b.word.empty() && std::all_of(b.word.begin(), b.word.end(),
@@ -925,6 +1060,7 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
             }
         }
         if (in_name(q, at, stop)) return std::nullopt;  // a name of the seller lexicon reads it
+        if (t->figure && names_metric(q)) return ForeignWord{stop - at, U""};
         return ForeignWord{stop - at, t->to};
     }
     return std::nullopt;

@@ -311,11 +311,12 @@ const std::vector<RawRow> kRows = {
      Kind::fixed, {"从低到高"}, false, "to|-|>|→|first|top|asc|increasing"},
     // A preposition before a time word (over the last 30 days, during
     // November, within the past week) is the window's own: the time readers
-    // read what follows. Before anything else (over 100) it stays as typed.
+    // read what follows. Before anything else (over 100) it stays as typed; before May the
+    // time reader reads the preposition with it, as May alone is the modal.
     {"(?<![a-z])(?:over|during|within|throughout|through\\s+out|across)\\s+(?=(?:the\\s+|all\\s+of\\s+|the\\s+whole\\s+of\\s+)?"
      "(?:last|past|previous|prior|preceding|this|current|first|final|whole|entire|full|same|next|recent"
      "|yesterday|today|q[1-4]|h[12]|ytd|mtd|qtd|weekend|holidays?|black|cyber|prime|christmas|thanksgiving"
-     "|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*)(?![a-z]))"
+     "|(?:jan|feb|mar|apr|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*|may(?=\\s*[,/-]?\\s*[0-9]))(?![a-z]))"
      "|(?<![a-z])(?:during|within|throughout)\\s+(?=(?:19|20)[0-9]{2}(?![0-9]))",
      Kind::fixed, {""}, false, "over|during|within|throughout|across"},
     // The asker's request around the question (could you pull, let me know,
@@ -712,6 +713,9 @@ const std::vector<RawRow> kRows = {
     // 销售额用原币看): the amount in each row's currency, as 原币销售额; 按 here opens no grouping.
     {"销售额[，,、\\s]*(?:按照|按|以|用)\\s*原(?:始)?币(?:种)?\\s*(?:口径)?\\s*(?:来|去)?\\s*(?:统计|计算|汇总|展示|显示|算|计|看|列)?",
      Kind::metric, {"销售额（原币）"}, false, "原币|原始币"},
+    // ---- the date of now (当前日期, 目前的日期): now, as 当前 alone; the date restates it and
+    // asks for no row per day.
+    {"(?:当前|目前)\\s*的?\\s*日期(?![范区段间内])", Kind::fixed, {"当前"}, false, "日期"},
 };
 
 #undef B
