@@ -57,6 +57,8 @@ CASES = [
     C("本月订单量截至昨天", "e", "IO", S_ORDERS, "本月..昨天"),
     C("今年销售额到今天", "e", "IO", S_PRICE, "今年"),
     C("今年的毛利，到昨天", "e", "IO", S_PROFIT, "今年..昨天"),
+    C("本月销量到昨天", "e", "IO", S_QTY, "本月..昨天"),
+    C("这个月各国家的毛利，到昨天为止", "e", "IO", by("country_name", "gross_profit"), "本月..昨天"),
     # the date of now is now, and 前日 of 当前日期 no day before yesterday
     C("当前日期各仓库可售库存", "e", "V", by("warehouse_name", "available_qty"), "当前快照"),
     # still asked: the verb with another object, a word of content, a date after by

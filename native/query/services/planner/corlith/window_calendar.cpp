@@ -360,6 +360,7 @@ Window joined_periods(u32view text, Date today, Window w) {
     constexpr size_t kPeriodChars = 24;
     std::optional<Window> head, tail;
     size_t head_from = 0, cue = 0, tail_from = 0;
+    std::pair<size_t, size_t> gap{0, 0};  // the words between the two, no part of the window
     size_t cue_len = cue_at(after);
     if (cue_len) {
         cue = after;
@@ -410,7 +411,18 @@ Window joined_periods(u32view text, Date today, Window w) {
         if (one.is_default || !one.start || !one.end || one.words.count == 0) return w;
         size_t one_last = 0;
         for (uint8_t i = 0; i < one.words.count; ++i) one_last = std::max<size_t>(one_last, one.words.at[i].second);
-        if (head_from + one_last != end) return w;
+        // 本月销量到昨天, 今年的毛利，到今天: the figure may stand between a period
+        // under way and today or yesterday, in its clause or the next.
+        if (head_from + one_last != end) {
+            const size_t from = head_from + one_last;
+            const bool under_way = *one.start < *one.end && *one.start <= today && today <= *one.end;
+            const bool to_now = *w.start == *w.end && (*w.end == today || *w.end == add_days(today, -1));
+            bool plain = end - from <= 10;
+            for (size_t i = from; i < end && plain; ++i)
+                plain = !rt::is_ascii_digit(text[i]) && u32view(U"从自起那这至截到。.！!？?；;：:（()）\n").find(text[i]) == u32view::npos;
+            if (!under_way || !to_now || !plain) return w;
+            gap = {from, end};
+        }
         head = std::move(one);
         tail = w;
         tail_from = 0;
@@ -461,8 +473,10 @@ Window joined_periods(u32view text, Date today, Window w) {
         const size_t at = label.find(L::kNoteOpen);
         return at == std::string::npos ? std::string() : label.substr(at);
     };
+    u32 said(text.substr(a, b - a));
+    if (gap.first < gap.second) said = u32(text.substr(a, gap.first - a)) + u32(text.substr(gap.second, b - gap.second));
     out.label = std::string(L::kRangeOpen) + fmt(*out.start) + L::kRangeJoin + fmt(*out.end) + "（" +
-                rt::to_utf8(rt::from_u32(text.substr(a, b - a))) + "）" + note(head->label) + note(tail->label);
+                rt::to_utf8(rt::from_u32(said)) + "）" + note(head->label) + note(tail->label);
     if (ends_later_this_month) {
         out.end = today;
         out.label += L::kCutAtToday;
