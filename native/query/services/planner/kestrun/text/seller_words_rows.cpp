@@ -705,6 +705,20 @@ const std::vector<RawRow> kRows = {
     // 销售额用原币看): the amount in each row's currency, as 原币销售额; 按 here opens no grouping.
     {"销售额[，,、\\s]*(?:按照|按|以|用)\\s*原(?:始)?币(?:种)?\\s*(?:口径)?\\s*(?:来|去)?\\s*(?:统计|计算|汇总|展示|显示|算|计|看|列)?",
      Kind::metric, {"销售额（原币）"}, false, "原币|原始币"},
+    // ---- layouts: one row (cell, column, line) per unit (一天一格, 一国一行, 每个仓一栏, 一个品牌一列)
+    // is the grouping by that unit, read as 每 and the unit; the grouping reader then takes the unit
+    // (a unit no dataset has stays asked) and a grouping the plan holds already is the same one.
+    {"一(?:个|家|条|位)?(?=(?!一)(?![国仓站店]\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数]))[\\x{4e00}-\\x{9fff}]{1,4}?\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数]))",
+     Kind::fixed, {"每"}, false, "一行|一格|一栏|一列|一排"},
+    {"(?:每|各|一)(?:个|家|条|位)?(?!一)(?![国仓站店]\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数]))[\\x{4e00}-\\x{9fff}]{1,4}?\\K\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数])",
+     Kind::fixed, {""}, false, "一行|一格|一栏|一列|一排"},
+    // The field's one-character names, which the field's readers take only as typed apart.
+    {"(?:一|每|各)(?:个|家)?国\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数])", Kind::fixed, {"每个国家"}, false, "一行|一格|一栏|一列|一排"},
+    {"(?:一|每|各)(?:个)?仓\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数])", Kind::fixed, {"每个仓库"}, false, "一行|一格|一栏|一列|一排"},
+    {"(?:一|每|各)(?:个)?站\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数])", Kind::fixed, {"每个站点"}, false, "一行|一格|一栏|一列|一排"},
+    {"(?:一|每|各)(?:个|家)?店\\s*一(?:行|格|栏|列|排)(?![业情为程李动表式目名序量数])", Kind::fixed, {"每个店铺"}, false, "一行|一格|一栏|一列|一排"},
+    {"(?<![a-z])one\\s+(?:row|line|column|cell)\\s+(?=(?:per|for\\s+each|each|a)\\s+[a-z])", Kind::fixed, {""}, false,
+     "row|line|column|cell"},
 };
 
 #undef B
