@@ -372,22 +372,20 @@ bool likeness(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
                                     U"仿佛", U"好比", U"就跟", U"就和", U"像", U"跟", U"和", U"同"};
     // 跟, 和 and 同 compare with a closer only (跟上周比 is a comparison).
     static const u32view kLoose = U"跟和同";
-    static const u32view kClose[] = {U"那样", U"一样", U"这样", U"那般", U"这般", U"一般", U"似的", U"般", U"相似"};
+    static const u32view kClose[] = {U"那样", U"一样", U"这样", U"那般", U"这般", U"一般", U"似的", U"相似", U"般"};
     for (size_t p = o; p <= s; ++p) {
         for (u32view op : kOpen) {
             if (q.substr(p, op.size()) != op) continue;
             size_t from = p + op.size();
             // The object runs to the last closer that covers the piece's end.
             size_t to = u32view::npos, after = 0;
-            for (size_t k = end; k-- > from;) {
-                for (u32view c : kClose)
-                    if (k + c.size() <= end && k + c.size() >= e && q.substr(k, c.size()) == c) {
-                        to = k;
-                        after = k + c.size();
+            for (size_t a = end; a >= e && a > from && to == u32view::npos; --a)
+                for (u32view c : kClose)  // the longer first: 一般 before 般
+                    if (a >= from + c.size() && q.substr(a - c.size(), c.size()) == c) {
+                        to = a - c.size();
+                        after = a;
                         break;
                     }
-                if (to != u32view::npos) break;
-            }
             if (to == u32view::npos) {
                 // Without a closer it is the clause's tail (好比一张气象图).
                 bool loose = op.size() == 1 && kLoose.find(op[0]) != u32view::npos;
@@ -466,6 +464,9 @@ std::pair<size_t, size_t> unit_of_figure(const OwnerTable& t, size_t s, size_t e
     u32view q = t.folded();
     static const u32view kAnyFigure[] = {U"摄氏度", U"公里", U"千米", U"海里", U"度", U"级", U"迈", U"里"};
     static const u32view kMoneyOnly[] = {U"公斤", U"千克", U"毫升", U"立方", U"斤", U"克", U"吨", U"升", U"两"};
+    // 多少 and 几 may be the piece's own (毛利几斤).
+    if (q.substr(s, 2) == U"多少" && s + 2 < e) s += 2;
+    else if (q[s] == U'几' && s + 1 < e) s += 1;
     size_t b = s;
     while (b > cs && rt::is_space(q[b - 1])) --b;
     size_t k = b;
