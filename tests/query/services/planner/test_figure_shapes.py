@@ -4,13 +4,14 @@ which rows count; a layout of one row per unit (一国一排, 每个品牌一栏
 per country) is the grouping by that unit; a size or a unit said of a named
 metric in a figure's words (点击量的人气多高, 销售额跑了多少千米, 毛利几斤) is
 that metric; a change said beside a named comparison (退潮了没，同比看看) is that
-comparison. What could narrow the answer stays asked: a likeness holding a
+comparison; a yes-no of a word and its negation (稳不稳) frames the question
+the next clause asks. What could narrow the answer stays asked: a likeness holding a
 value, a time, a number or Latin letters, or modifying a noun; a quantity
 reckoned from the figure (预算, 占比, 单价); a weight said of goods counted
 (销量几斤); a change with no comparison named; a noun outside a likeness;
 a layout unit no dataset holds."""
 
-from heldout13_cases import DE, NOW, US, b, cur, s, t
+from heldout13_cases import DE, NOW, US, b, cur, eq, s, t
 from journey_cases import C, EUR, answer_checks
 
 
@@ -49,6 +50,9 @@ CASES = [
     C("上周德国销售额多少欧元", "unit", "IO", cur("price", EUR, None, DE), "上周"),
     # a change beside the comparison named
     C("上个月美国的毛利退潮了没，同比看看", "change", "IO", t("gross_profit", US), "上月"),
+    # a yes-no of one word and its negation frames the question the next clause asks
+    C("德国站上个月稳不稳，看毛利", "yes-no", "IO", t("gross_profit", DE), "上月"),
+    C("上周日本行不行，订单量多少", "yes-no", "IO", t("orders", eq("country_name", "日本")), "上周"),
     # still asked
     C("上周各平台的销量，像亚马逊那样", "like"),   # a value
     C("上周各平台的销量，像上周一样", "like"),     # a time
@@ -65,6 +69,9 @@ CASES = [
     C("冰箱里还剩多少，可售库存", "noun"),
     C("上周销售额一颜色一行", "layout"),           # no dataset holds the unit
     C("上个月的销量，一个仓一行", "layout"),       # the sales hold no warehouse
+    C("上周包不包邮，销量多少", "yes-no"),         # a property of the goods
+    C("上周新品旺不旺，销量多少", "yes-no"),       # the rows' own kind
+    C("上周美国好不好", "yes-no"),                 # no figure named
 ]
 
 globals().update(answer_checks(CASES))

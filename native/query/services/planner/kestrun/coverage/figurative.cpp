@@ -98,9 +98,19 @@ const u32view kNarrowingWords[] = {U"以上", U"以下", U"以内", U"低于", U
                                    U"至少", U"之外", U"以外"};
 // Of those, the ones a set phrase or a yes-no tail may hold: 颗粒无收 (无 is not
 // listed), 满血, 有没有, …没 at a clause's end.
+// A yes-no question made of a one-character verb or adjective of the common
+// language and its negation (旺不旺, 好不好, 稳不稳): it evaluates, it names
+// nothing. A longer one (包不包邮) may ask after a property of the goods.
+bool a_not_a(u32view q, size_t i) {
+    if (q[i] != U'不' || i == 0 || i + 1 >= q.size() || q[i - 1] != q[i + 1]) return false;
+    if (u32view(kCommonSingles).find(q[i - 1]) == u32view::npos) return false;
+    return i + 2 >= q.size() || !han(q[i + 2]) || u32view(U"啊呀呢吧").find(q[i + 2]) != u32view::npos;
+}
+
 bool narrows(u32view q, size_t i, size_t clause_end) {
     char32_t c = q[i];
     if (kNarrowing.find(c) == u32view::npos) return false;
+    if (a_not_a(q, i)) return false;
     if (c == U'没') {
         // A yes-no question: 有没有…, …了没, …没 (有) at the clause's end.
         if (i > 0 && q[i - 1] == U'有' && i + 1 < q.size() && q[i + 1] == U'有') return false;
@@ -151,6 +161,11 @@ bool of_common_words(u32view text) {
         if (single) {
             reach[i + 1] = 1;
             with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
+        }
+        // A word and its negation asked together (旺不旺) are a word.
+        if (i + 2 < n && a_not_a(text, i + 1)) {
+            reach[i + 3] = 1;
+            with_word[i + 3] = 1;
         }
         for (size_t len = 2; len <= 4 && i + len <= n; ++len)
             if (common_word(rt::u32to8(text.substr(i, len)))) {
@@ -562,7 +577,9 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
         return false;
     // A bare noun is no frame (火星，销量): the clause says something with the
     // language's words (做个, 想, 需要, 了吗, 怎么样).
-    if (!holds(t, Owner::language, cs, ce)) return false;
+    bool yes_no = false;
+    for (size_t i = s; i < e && !yes_no; ++i) yes_no = a_not_a(q, i);
+    if (!holds(t, Owner::language, cs, ce) && !yes_no) return false;
     // Nor is a clause that runs on past the figure into what a reader owns
     // (我有种预感上月…: the rest of a sentence whose claim was taken out).
     for (size_t i = e; i < ce; ++i)
