@@ -58,6 +58,8 @@ CASES = [
     C("上周各平台的销量，像上周一样", "like"),     # a time
     C("上周各渠道的广告费，像从前那样", "like"),   # a time no reader owns
     C("上周各平台的销量，像第3名那样", "like"),    # a number
+    C("上周各平台的销量，像大促那样", "like"),     # a season
+    C("上周的销售额，跟预期一样吗", "like"),       # a figure the catalogue lacks
     C("上周各平台的销量，像B0ABC那样", "like"),    # Latin letters
     C("上周各平台的销量，像新品那样的", "like"),   # it modifies a noun
     C("上个月广告费的预算多少", "size"),           # reckoned from the figure

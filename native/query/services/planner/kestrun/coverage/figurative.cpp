@@ -370,6 +370,14 @@ bool names_content(u32view text) {
     return false;
 }
 
+// Words of what is reckoned from a figure, not the figure (广告费的预算多少,
+// 销量的占比): said after it they ask for another quantity.
+const u32view kReckoned[] = {U"预算", U"目标", U"预测", U"预估", U"预期", U"计划", U"指标", U"任务", U"标准", U"基准",
+                             U"上限", U"下限", U"峰值", U"均值", U"平均", U"中位", U"趋势", U"走势", U"变化", U"波动",
+                             U"差距", U"缺口", U"贡献", U"结构", U"分布", U"构成", U"明细", U"速度", U"增速", U"幅度",
+                             U"排名", U"名次", U"次数", U"频次", U"税", U"份额", U"水平", U"效率", U"成绩",
+                             U"来源", U"组成", U"去向", U"原因", U"存量", U"净额", U"返点", U"提成", U"汇率"};
+
 // A likeness: it compares the way the answer is shown (像天气预报那样, 就像里程表,
 // 跟导航路况一样, 如同…一般, 好比…, …似的), never which rows count, so its
 // object may hold nouns. Whether the piece [s, e) of the clause [cs, ce) is
@@ -413,9 +421,12 @@ bool likeness(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
                 if (t.at(i) != Owner::none && t.at(i) != Owner::language) return false;
             u32view object = q.substr(from, to - from);
             if (names_content(object)) return false;
-            // A season or a period (像大促那样, 像旺季一样) is a time.
+            // A season or a period (像大促那样, 像旺季一样) is a time; a target or a
+            // forecast (跟预期一样, 和目标一样) a figure the catalogue lacks.
             for (char32_t c : object)
                 if (u32view(U"季节促期假旬").find(c) != u32view::npos) return false;
+            for (u32view r : kReckoned)
+                if (object.find(r) != u32view::npos) return false;
             if (!only_language(t, after, end)) continue;
             size_t k = after;
             while (k < ce && rt::is_space(q[k])) ++k;
@@ -425,14 +436,6 @@ bool likeness(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
     }
     return false;
 }
-
-// Words of what is reckoned from a figure, not the figure (广告费的预算多少,
-// 销量的占比): said after it they ask for another quantity.
-const u32view kReckoned[] = {U"预算", U"目标", U"预测", U"预估", U"预期", U"计划", U"指标", U"任务", U"标准", U"基准",
-                             U"上限", U"下限", U"峰值", U"均值", U"平均", U"中位", U"趋势", U"走势", U"变化", U"波动",
-                             U"差距", U"缺口", U"贡献", U"结构", U"分布", U"构成", U"明细", U"速度", U"增速", U"幅度",
-                             U"排名", U"名次", U"次数", U"频次", U"税", U"份额", U"水平", U"效率", U"成绩",
-                             U"来源", U"组成", U"去向", U"原因", U"存量", U"净额", U"返点", U"提成", U"汇率"};
 
 // A size said of a metric in a figure's words: a word after the metric and
 // 的, asked how big (曝光量的风力多大, 毛利的温度是多少, 销售额的火候怎么样):
