@@ -313,14 +313,12 @@ DAYS26 = FRESH_DAYS
 # The clear questions still asked back, with why (the lead fills it after the raw run).
 NEEDLESS_ASKS = {
     '播报一下昨天的销售天气：全站销售额多少度': '「销售天气：全站」 is not read',
-    '近7天每天的订单量，像天气预报那样一天一格': '「像天气预报那样一天一格」 is not read',
     '德国这个月降温了吗，报一下本月德国销售额': '「降温」 is not read',
     '上个月各平台的毛利气温分布': '「气温」 is not read',
     '美西FBA仓现在库存水位多少，像水库播报那样': '「美西FBA仓」 is not read',
     '上周SP广告曝光量的风力多大，按国家报': '「风力多大」 is not read',
     '黑五到网一那几天的销售额，算是一波寒潮还是热浪': '「一波寒潮还是热浪」 is not read',
     '近14天各渠道订单量，给我一张气象图的数据': '「一张气象图」 is not read',
-    '上周日本销售额回暖了没，环比看看': '「回暖了没」 is not read',
     '上周这锅销售额一共出锅多少': '「这锅」 is not read',
     '上个月的大菜是哪个品牌，销售额最高那道': '「大菜」 is not read',
     '近30天各部门端上桌的毛利': '「端上桌」 is not read',
@@ -333,9 +331,7 @@ NEEDLESS_ASKS = {
     '上季度端出去的订单，按平台装盘': '「装盘」 is not read',
     '11月上旬出锅的销售额': '「出锅」 is not read',
     '英国那口锅近30天的毛利率': '「那口锅」 is not read',
-    '上周全公司销售额跑了多少公里': '「公」 is not read',
     '哪条车道上月跑得最快，销售额最高的渠道': '「条车道」 is not read',
-    '近7天每天的订单量就像里程表，一天一行': '「像里程表，一天」 is not read',
     '上周广告油门踩了多少，广告费': '「广告油门踩」 is not read',
     '美国这台车近30天拉了多少件货': '「美国这台车」 is not read',
     '上个月哪个部门开在最后面，销售额最低': '「开在最后面」 is not read',
@@ -351,7 +347,6 @@ NEEDLESS_ASKS = {
     '上月哪个销售小组手气最差，毛利最低那个': '「手气」 is not read',
     '近30天各平台的销量，看看哪边风水好': '「边风水」 is not read',
     '上月末7天销售额，收个尾看看兆头': '「收个尾看看兆头」 is not read',
-    'Aurora 近14天旺不旺，卖了多少件': '「旺不旺」 is not read',
     '北岸上个月给了多少毛利，讨个吉利数': '「讨个吉利数」 is not read',
 }
 

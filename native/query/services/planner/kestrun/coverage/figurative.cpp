@@ -27,8 +27,8 @@ const char* const kMetricsWithoutField[] = {
 
 struct Words {
     std::vector<u32> store;
-    std::unordered_set<u32view> names, metrics;
-    size_t longest_name = 0, longest_metric = 0;
+    std::unordered_set<u32view> names, metrics, times;
+    size_t longest_name = 0, longest_metric = 0, longest_time = 0;
 };
 
 bool han_only(u32view w) {
@@ -44,13 +44,18 @@ const Words& words() {
         for (const lexicon::detail::RawName* r = lexicon::detail::raw_names_begin(); r != lexicon::detail::raw_names_end();
              ++r)
             if (r->kind == lexicon::Kind::other && han_only(rt::u8to32(r->name))) metrics.push_back(rt::u8to32(r->name));
-        out.store.reserve(std::size(kNameWords) + metrics.size());
+        out.store.reserve(std::size(kNameWords) + metrics.size() + std::size(kTimeWords));
         for (const char* n : kNameWords) out.store.push_back(rt::u8to32(n));
         size_t names = out.store.size();
         for (u32& m : metrics) out.store.push_back(std::move(m));
+        size_t times = out.store.size();
+        for (const char* n : kTimeWords) out.store.push_back(rt::u8to32(n));
         for (size_t k = 0; k < out.store.size(); ++k) {
             u32view w = out.store[k];
-            if (k < names) {
+            if (k >= times) {
+                out.times.insert(w);
+                out.longest_time = std::max(out.longest_time, w.size());
+            } else if (k < names) {
                 out.names.insert(w);
                 out.longest_name = std::max(out.longest_name, w.size());
             } else {
@@ -93,9 +98,19 @@ const u32view kNarrowingWords[] = {U"以上", U"以下", U"以内", U"低于", U
                                    U"至少", U"之外", U"以外"};
 // Of those, the ones a set phrase or a yes-no tail may hold: 颗粒无收 (无 is not
 // listed), 满血, 有没有, …没 at a clause's end.
+// A yes-no question made of a one-character verb or adjective of the common
+// language and its negation (旺不旺, 好不好, 稳不稳): it evaluates, it names
+// nothing. A longer one (包不包邮) may ask after a property of the goods.
+bool a_not_a(u32view q, size_t i) {
+    if (q[i] != U'不' || i == 0 || i + 1 >= q.size() || q[i - 1] != q[i + 1]) return false;
+    if (u32view(kCommonSingles).find(q[i - 1]) == u32view::npos) return false;
+    return i + 2 >= q.size() || !han(q[i + 2]) || u32view(U"啊呀呢吧").find(q[i + 2]) != u32view::npos;
+}
+
 bool narrows(u32view q, size_t i, size_t clause_end) {
     char32_t c = q[i];
     if (kNarrowing.find(c) == u32view::npos) return false;
+    if (a_not_a(q, i)) return false;
     if (c == U'没') {
         // A yes-no question: 有没有…, …了没, …没 (有) at the clause's end.
         if (i > 0 && q[i - 1] == U'有' && i + 1 < q.size() && q[i + 1] == U'有') return false;
@@ -147,6 +162,11 @@ bool of_common_words(u32view text) {
             reach[i + 1] = 1;
             with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
         }
+        // A word and its negation asked together (旺不旺) are a word.
+        if (i + 2 < n && a_not_a(text, i + 1)) {
+            reach[i + 3] = 1;
+            with_word[i + 3] = 1;
+        }
         for (size_t len = 2; len <= 4 && i + len <= n; ++len)
             if (common_word(rt::u32to8(text.substr(i, len)))) {
                 reach[i + len] = 1;
@@ -195,7 +215,9 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
         // A measure word after 哪, 这 or 那 that a reader left (哪块地丰收了).
         bool measure = j == i + 1 && i > 0 && u32view(U"哪这那").find(q[i - 1]) != u32view::npos &&
                        u32view(U"个块家条位只").find(q[i]) != u32view::npos;
-        if (!measure && !of_common_words(q.substr(i, j - i))) return true;
+        // A yes-no tail the language's 了 sets apart (回暖了没).
+        bool tail = q[i] == U'没' && (j == i + 1 || (j == i + 2 && q[i + 1] == U'有')) && !narrows(q, i, ce);
+        if (!measure && !tail && !of_common_words(q.substr(i, j - i))) return true;
         i = j;
     }
     const Words& w = words();
@@ -306,7 +328,11 @@ bool said_of_before(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t c
     for (size_t i = e; i < ce; ++i)
         if ((!rt::is_space(q[i]) && t.at(i) != Owner::language) || q[i] == U'的') return false;
     // Said of a figure, a word of change asks for a comparison (销量有没有下滑,
-    // 增长了吗), which no reader applied.
+    // 增长了吗): it is the comparison the question names in its own words
+    // (回暖了没，环比看看), and asked about where none is named.
+    bool compared = false;
+    for (size_t i = 0; i < t.size() && !compared; ++i) compared = (i < s || i >= e) && t.at(i) == Owner::comparison;
+    if (compared) return true;
     for (size_t i = s; i < e; ++i)
         if (kChange.find(q[i]) != u32view::npos) return false;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -314,6 +340,185 @@ bool said_of_before(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t c
         if (t.at(i) == Owner::metric || t.at(i) == Owner::grouping) return true;
     }
     return false;
+}
+
+// Whether [a, b) holds only blanks and the language's words.
+bool only_language(const OwnerTable& t, size_t a, size_t b) {
+    u32view q = t.folded();
+    for (size_t i = a; i < b; ++i)
+        if (!rt::is_space(q[i]) && t.at(i) != Owner::language) return false;
+    return true;
+}
+
+// Whether the Han text could name something a reader may own: a name, a
+// metric the catalogue has no field for, a time, a number, a condition.
+bool names_content(u32view text) {
+    const Words& w = words();
+    if (has_word(text, w.names, w.longest_name) || has_word(text, w.metrics, w.longest_metric) ||
+        has_word(text, w.times, w.longest_time))
+        return true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (!han(c) || u32view(U"零〇二三四五六七八九十百千万亿两").find(c) != u32view::npos) return true;
+        // 一 of a measure (一张气象图) counts nothing.
+        if (c == U'一' && !(i + 1 < text.size() && u32view(U"张个份种幅块台本条场").find(text[i + 1]) != u32view::npos))
+            return true;
+        if (kNarrowing.find(c) != u32view::npos) return true;
+    }
+    for (u32view n : kNarrowingWords)
+        if (text.find(n) != u32view::npos) return true;
+    return false;
+}
+
+// Words of what is reckoned from a figure, not the figure (广告费的预算多少,
+// 销量的占比): said after it they ask for another quantity.
+const u32view kReckoned[] = {U"预算", U"目标", U"预测", U"预估", U"预期", U"计划", U"指标", U"任务", U"标准", U"基准",
+                             U"上限", U"下限", U"峰值", U"均值", U"平均", U"中位", U"趋势", U"走势", U"变化", U"波动",
+                             U"差距", U"缺口", U"贡献", U"结构", U"分布", U"构成", U"明细", U"速度", U"增速", U"幅度",
+                             U"排名", U"名次", U"次数", U"频次", U"税", U"份额", U"水平", U"效率", U"成绩",
+                             U"来源", U"组成", U"去向", U"原因", U"存量", U"净额", U"返点", U"提成", U"汇率"};
+
+// A likeness: it compares the way the answer is shown (像天气预报那样, 就像里程表,
+// 跟导航路况一样, 如同…一般, 好比…, …似的), never which rows count, so its
+// object may hold nouns. Whether the piece [s, e) of the clause [cs, ce) is
+// one, whose object holds nothing a reader owns and names nothing that could
+// be content (像美国那样, 像上个月一样, 跟去年一样 compare with a value or a
+// period, and are asked about). A likeness before 的 modifies a noun (像耳机那样的货).
+bool likeness(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    size_t o = s;
+    while (o > cs && (rt::is_space(q[o - 1]) || t.at(o - 1) == Owner::language)) --o;
+    // The closer may be the language's (一样): the likeness ends where its words do.
+    size_t end = e;
+    while (end < ce && (rt::is_space(q[end]) || t.at(end) == Owner::language)) ++end;
+    static const u32view kOpen[] = {U"就好像", U"就像是", U"就像", U"好像", U"正像", U"像是", U"如同", U"犹如", U"宛如",
+                                    U"仿佛", U"好比", U"就跟", U"就和", U"像", U"跟", U"和", U"同"};
+    // 跟, 和 and 同 compare with a closer only (跟上周比 is a comparison).
+    static const u32view kLoose = U"跟和同";
+    static const u32view kClose[] = {U"那样", U"一样", U"这样", U"那般", U"这般", U"一般", U"似的", U"相似", U"般"};
+    for (size_t p = o; p <= s; ++p) {
+        for (u32view op : kOpen) {
+            if (q.substr(p, op.size()) != op) continue;
+            size_t from = p + op.size();
+            // The object runs to the last closer that covers the piece's end.
+            size_t to = u32view::npos, after = 0;
+            for (size_t a = end; a >= e && a > from && to == u32view::npos; --a)
+                for (u32view c : kClose)  // the longer first: 一般 before 般
+                    if (a >= from + c.size() && q.substr(a - c.size(), c.size()) == c) {
+                        to = a - c.size();
+                        after = a;
+                        break;
+                    }
+            if (to == u32view::npos) {
+                // Without a closer it is the clause's tail (好比一张气象图).
+                bool loose = op.size() == 1 && kLoose.find(op[0]) != u32view::npos;
+                if (loose || end != ce) continue;
+                to = e;
+                after = ce;
+            }
+            if (to <= from || to - from > 8) continue;
+            for (size_t i = from; i < to; ++i)
+                if (t.at(i) != Owner::none && t.at(i) != Owner::language) return false;
+            u32view object = q.substr(from, to - from);
+            if (names_content(object)) return false;
+            // A season or a period (像大促那样, 像旺季一样) is a time; a target or a
+            // forecast (跟预期一样, 和目标一样) a figure the catalogue lacks.
+            for (char32_t c : object)
+                if (u32view(U"季节促期假旬").find(c) != u32view::npos) return false;
+            for (u32view r : kReckoned)
+                if (object.find(r) != u32view::npos) return false;
+            if (!only_language(t, after, end)) continue;
+            size_t k = after;
+            while (k < ce && rt::is_space(q[k])) ++k;
+            if (k < ce && (q[k] == U'的' || q[k] == U'之')) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A size said of a metric in a figure's words: a word after the metric and
+// 的, asked how big (曝光量的风力多大, 毛利的温度是多少, 销售额的火候怎么样):
+// the metric's size. The word holds nothing of the rows, no condition, no
+// change and nothing reckoned from the figure (预算, 占比, 增速 stay asked).
+// The metric's run, or {0, 0}.
+std::pair<size_t, size_t> size_said_of(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    static const u32view kHow[] = {U"有多大", U"有多少", U"是多少", U"有多高", U"多大", U"多少", U"多高", U"几何",
+                                   U"怎么样", U"咋样", U"如何", U"怎样"};
+    size_t b = s;
+    while (b > cs && rt::is_space(q[b - 1])) --b;
+    if (b < cs + 2 || q[b - 1] != U'的' || t.at(b - 2) != Owner::metric) return {0, 0};
+    size_t m = b - 2;
+    while (m > cs && t.at(m - 1) == Owner::metric) --m;
+    // The asking word ends the piece or follows it, the language's words after.
+    size_t w = e, end = u32view::npos;
+    for (size_t split = s + 1; split <= e && end == u32view::npos; ++split)
+        for (u32view how : kHow)
+            if (q.substr(split, how.size()) == how && split + how.size() >= e &&
+                only_language(t, split + how.size(), ce)) {
+                w = split;
+                end = split + how.size();
+                break;
+            }
+    if (end == u32view::npos) return {0, 0};
+    u32view word = q.substr(s, w - s);
+    if (word.size() < 2 || word.size() > 4) return {0, 0};
+    for (size_t i = s; i < w; ++i) {
+        if (t.at(i) != Owner::none || !han(q[i])) return {0, 0};
+        if (kRowMorphemes.find(q[i]) != u32view::npos || kChange.find(q[i]) != u32view::npos ||
+            u32view(U"比率均占差最头尾半部净余折").find(q[i]) != u32view::npos)
+            return {0, 0};
+    }
+    if (names_content(word)) return {0, 0};
+    for (u32view d : kDomainWords)
+        if (word.find(d) != u32view::npos) return {0, 0};
+    for (u32view r : kReckoned)
+        if (word.find(r) != u32view::npos) return {0, 0};
+    return {m, b - 1};
+}
+
+// A unit no catalogue metric carries, asked after a metric the clause names
+// (销售额多少度, 订单量跑了多少公里, 毛利几斤): the figure's own unit in a
+// register's words, so the metric. Distance, heat and grade measure no goods;
+// weight and volume might (销量几斤 may weigh what was sold), so they are a
+// figure's only after an amount of money. The metric's run, or {0, 0}.
+std::pair<size_t, size_t> unit_of_figure(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    static const u32view kAnyFigure[] = {U"摄氏度", U"公里", U"千米", U"海里", U"度", U"级", U"迈", U"里"};
+    static const u32view kMoneyOnly[] = {U"公斤", U"千克", U"毫升", U"立方", U"斤", U"克", U"吨", U"升", U"两"};
+    // 多少 and 几 may be the piece's own (毛利几斤).
+    if (q.substr(s, 2) == U"多少" && s + 2 < e) s += 2;
+    else if (q[s] == U'几' && s + 1 < e) s += 1;
+    size_t b = s;
+    while (b > cs && rt::is_space(q[b - 1])) --b;
+    size_t k = b;
+    if (k >= cs + 2 && q.substr(k - 2, 2) == U"多少") k -= 2;
+    else if (k >= cs + 1 && q[k - 1] == U'几') k -= 1;
+    else return {0, 0};
+    // Between the metric and 多少 only the language's words (跑了, 有, 是).
+    size_t m = k;
+    while (m > cs && t.at(m - 1) != Owner::metric) {
+        if (!rt::is_space(q[m - 1]) && t.at(m - 1) != Owner::language) return {0, 0};
+        --m;
+    }
+    if (m == cs) return {0, 0};
+    size_t me = m;
+    while (m > cs && t.at(m - 1) == Owner::metric) --m;
+    u32view metric = q.substr(m, me - m);
+    bool money = false;
+    for (u32view w : {u32view(U"额"), u32view(U"费"), u32view(U"毛利"), u32view(U"花费"), u32view(U"收入"),
+                      u32view(U"营收"), u32view(U"gmv"), u32view(U"钱")})
+        money = money || metric.find(w) != u32view::npos;
+    auto fits = [&](u32view unit) {
+        return q.substr(s, unit.size()) == unit && s + unit.size() >= e && only_language(t, s + unit.size(), ce);
+    };
+    for (u32view u : kAnyFigure)
+        if (fits(u)) return {m, me};
+    if (money)
+        for (u32view u : kMoneyOnly)
+            if (fits(u)) return {m, me};
+    return {0, 0};
 }
 
 // The reading of the piece [s, e) of one clause, or false.
@@ -335,6 +540,15 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
             }
         return false;
     }
+    if (likeness(t, s, e, cs, ce)) {
+        out = {s, e, 0, 0, 0, 0};
+        return true;
+    }
+    for (auto [ms, me] : {size_said_of(t, s, e, cs, ce), unit_of_figure(t, s, e, cs, ce)})
+        if (ms < me) {
+            out = {s, e, ms, me, 0, 0};
+            return true;
+        }
     if (could_be_content(t, s, e, ce)) return false;
     // Restated: another clause names the slot's figure, ranking or field
     // in the catalogue's words, and this clause names none.
@@ -366,7 +580,9 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
         return false;
     // A bare noun is no frame (火星，销量): the clause says something with the
     // language's words (做个, 想, 需要, 了吗, 怎么样).
-    if (!holds(t, Owner::language, cs, ce)) return false;
+    bool yes_no = false;
+    for (size_t i = s; i < e && !yes_no; ++i) yes_no = a_not_a(q, i);
+    if (!holds(t, Owner::language, cs, ce) && !yes_no) return false;
     // Nor is a clause that runs on past the figure into what a reader owns
     // (我有种预感上月…: the rest of a sentence whose claim was taken out).
     for (size_t i = e; i < ce; ++i)

@@ -6,7 +6,10 @@
 // its own (给店铺做个体检，上个月各平台的销售额). Whatever the register the
 // figure is taken from (games, a check-up, a harvest, the weather, a kitchen),
 // the plain words are what the plan applies; the figure is disclosed, not
-// asked about.
+// asked about. Some shapes are read by their class alone: a likeness (像天气
+// 预报那样: how the answer is shown), a size or a unit said of a metric the
+// clause names (曝光量的风力多大, 销售额跑了多少公里), and a change said of it
+// beside a comparison the question names (回暖了没，环比看看).
 //
 // A word that could be content is never a figure: a Latin letter or a
 // digit, a name (a place, an organisation, a person), a metric the catalogue

@@ -716,6 +716,20 @@ const std::vector<RawRow> kRows = {
     // ---- the date of now (当前日期, 目前的日期): now, as 当前 alone; the date restates it and
     // asks for no row per day.
     {"(?:当前|目前)\\s*的?\\s*日期(?![范区段间内])", Kind::fixed, {"当前"}, false, "日期"},
+    // ---- layouts: one row (cell, column, line) per unit (一天一格, 一国一行, 每个仓一栏, 一个品牌一列)
+    // is the grouping by that unit, read as 每 and the unit; the grouping reader then takes the unit
+    // (a unit no dataset has stays asked) and a grouping the plan holds already is the same one.
+    {"一(?:个|家|条|位)?(?=(?![国仓站店]\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件]))(?:(?!一)[\\x{4e00}-\\x{9fff}]){1,4}?\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件]))",
+     Kind::fixed, {"每"}, false, "一行|一格|一栏|一列|一排|一条"},
+    {"(?:每|各|一)(?:个|家|条|位)?(?![国仓站店]\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件]))(?:(?!一)[\\x{4e00}-\\x{9fff}]){1,4}?\\K\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])",
+     Kind::fixed, {""}, false, "一行|一格|一栏|一列|一排|一条"},
+    // The field's one-character names, which the field's readers take only as typed apart.
+    {"(?:一|每|各)(?:个|家)?国\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])", Kind::fixed, {"每个国家"}, false, "一行|一格|一栏|一列|一排|一条"},
+    {"(?:一|每|各)(?:个)?仓\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])", Kind::fixed, {"每个仓库"}, false, "一行|一格|一栏|一列|一排|一条"},
+    {"(?:一|每|各)(?:个)?站\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])", Kind::fixed, {"每个站点"}, false, "一行|一格|一栏|一列|一排|一条"},
+    {"(?:一|每|各)(?:个|家)?店\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])", Kind::fixed, {"每个店铺"}, false, "一行|一格|一栏|一列|一排|一条"},
+    {"(?<![a-z])one\\s+(?:row|line|column|cell)\\s+(?=(?:per|for\\s+each|each|a)\\s+[a-z])", Kind::fixed, {""}, false,
+     "row|line|column|cell"},
 };
 
 #undef B
