@@ -23,6 +23,9 @@ CASES = [
     C("近30天毛利按一部和二部分开看", "side", IO, among("dept_name", ["一部", "二部"], "gross_profit"), "近30天"),
     C("上周订单量按美国 日本分开", "side", IO, among("country_name", ["美国", "日本"], "orders"), "上周"),
     C("上周销量TikTok、Temu拆开看", "side", IO, among("platform_name", ["TikTok", "Temu"], "order_qty"), "上周"),
+    C("按美国、日本看上个月销售额", "side", IO, among("country_name", ["美国", "日本"], "price"), "上月"),
+    C("上周订单量，按SC和VC列", "side", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"], "orders"), "上周"),
+    C("只看美国、日本，上月销售额", "side", IO, t("price", "country_name IN ('美国', '日本')"), "上月"),  # no split asked
     C("上周美国两边的销量", "side"),  # one value: which two sides?
     # a ranking right before the field it ranks
     C("近7天点击最多的活动是哪个", "rank", A, b("campaign_name", "clicks", order=DESC, limit=1), "近7天"),
