@@ -312,12 +312,29 @@ py::object metadata_snapshot(py::object adapter, bool across_calls) {
     return py::cast(MetadataSnapshot(std::move(adapter), across_calls));
 }
 
+namespace {
+
+// The snapshot an object of the class holds, read off the instance when it
+// is of the class itself (no look-up of the type's caster, which every
+// reader of a kept table would pay), as pybind11 gives it otherwise.
+MetadataSnapshot& snapshot_of(py::handle snapshot) {
+    const SnapshotReads& r = snapshot_reads();
+    if (r.type && Py_TYPE(snapshot.ptr()) == r.type) {
+        auto* inst = reinterpret_cast<py::detail::instance*>(snapshot.ptr());
+        if (void* value = inst->get_value_and_holder(nullptr, false).value_ptr())
+            return *static_cast<MetadataSnapshot*>(value);
+    }
+    return py::cast<MetadataSnapshot&>(snapshot);
+}
+
+}  // namespace
+
 uint64_t kept_table_generation(py::handle snapshot, py::handle table) {
-    return is_metadata_snapshot(snapshot) ? py::cast<const MetadataSnapshot&>(snapshot).kept_generation_of(table) : 0;
+    return is_metadata_snapshot(snapshot) ? std::as_const(snapshot_of(snapshot)).kept_generation_of(table) : 0;
 }
 
 void release_metadata_snapshot(py::handle snapshot, py::handle answer, const AnswerContainers* containers) {
-    if (is_metadata_snapshot(snapshot)) py::cast<MetadataSnapshot&>(snapshot).release(answer, containers);
+    if (is_metadata_snapshot(snapshot)) snapshot_of(snapshot).release(answer, containers);
 }
 
 void bind_metadata_snapshot(py::module_& m) {

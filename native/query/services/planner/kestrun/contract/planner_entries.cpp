@@ -731,7 +731,12 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     // Sellers' and English words read as the catalogue's labels; a question
     // whose labels one dataset alone holds is planned on that dataset.
     // Half-SQL clauses (where 平台=TikTok, group by 国家) read as their Chinese wording first.
-    QueryReading clauses = read_query_syntax(question_text(query).points(), ready_adapter);
+    // A function of the text and of the adapter's dataset and field tables,
+    // as the seller words' reading is: kept alike.
+    static auto& kept_clauses = rt::keep(CatalogueReadings<QueryReading>());
+    const QuestionText asked = question_text(query);
+    QueryReading clauses = kept_clauses.of(asked.points(), ready_adapter,
+                                           [&] { return read_query_syntax(asked.points(), ready_adapter); });
     if (clauses.changed) query = rt::from_u32(clauses.question);
     static auto& kept_sellers = rt::keep(CatalogueReadings<SellerReading>());
     const QuestionText said = question_text(query);

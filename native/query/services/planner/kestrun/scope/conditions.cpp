@@ -53,6 +53,8 @@ bool numeric_condition_in(rt::u32view query) { return condition_re().found_in(qu
 
 std::vector<Passage> numeric_metric_conditions(rt::u32view query, const std::vector<rt::u32view>& metric_labels) {
     std::vector<Passage> found;
+    // A question with no condition at all has none for the guesses below to spare.
+    if (!condition_re().found_in(query)) return found;
     // A condition guessed beside asking the figure is answered by the figure.
     const auto guesses = guessed_figures(query);
     // So is a figure quoted to have it checked (表格里写的是120单).

@@ -10,7 +10,10 @@
 #include "text/question.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace harbex::kestrun {
 
@@ -331,7 +334,52 @@ private:
 
 }  // namespace
 
+namespace {
+
+std::vector<KeywordSpan> keyword_spans_of(u32view lowered, const CurrencyTable& table);
+
+// The spans of the vocabulary's own tables (fixed once read) are a function
+// of the text: several readers of one question ask for them, so a text met
+// before gets the spans it got then. A text met once is only read; both
+// sets are bounded.
+class KeptSpans {
+public:
+    const std::vector<KeywordSpan>& of(u32view lowered, const CurrencyTable& table) {
+        u32 text(lowered);
+        if (auto found = kept_.find(text); found != kept_.end()) return found->second;
+        if (seen_.insert(text).second) {
+            if (seen_.size() > kKept) {
+                seen_.clear();
+                seen_.insert(text);
+            }
+            last_ = keyword_spans_of(lowered, table);
+            return last_;
+        }
+        if (kept_.size() >= kKept) kept_.clear();
+        return kept_.emplace(std::move(text), keyword_spans_of(lowered, table)).first->second;
+    }
+
+private:
+    static constexpr size_t kKept = 256;
+    std::unordered_set<u32> seen_;
+    std::unordered_map<u32, std::vector<KeywordSpan>> kept_;
+    std::vector<KeywordSpan> last_;
+};
+
+}  // namespace
+
 std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyTable& table) {
+    if (lowered.empty()) return {};
+    const CurrencyVocabulary& v = currency_vocabulary();
+    const int own = &table == &v.intent ? 0 : &table == &v.unsupported ? 1 : &table == &v.both ? 2 : -1;
+    if (own < 0) return keyword_spans_of(lowered, table);
+    static auto& kept = rt::keep(std::array<KeptSpans, 3>());
+    return kept[own].of(lowered, table);
+}
+
+namespace {
+
+std::vector<KeywordSpan> keyword_spans_of(u32view lowered, const CurrencyTable& table) {
     std::vector<KeywordSpan> spans;
     if (lowered.empty()) return spans;
     const CharSet present(lowered);
@@ -347,6 +395,8 @@ std::vector<KeywordSpan> currency_keyword_spans(u32view lowered, const CurrencyT
         spans.push_back({c->start, c->end, c->code_row->code, c->keyword->text});
     return spans;
 }
+
+}  // namespace
 
 namespace {
 

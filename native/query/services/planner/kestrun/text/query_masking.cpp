@@ -29,6 +29,10 @@ size_t name_piece_before(rt::u32view text, size_t end, rt::u32view name) {
 }  // namespace
 
 size_t topic_mark_at(rt::u32view text, size_t at) {
+    // Most places begin no mark: their first character tells.
+    if (at < text.size() &&
+        std::none_of(kTopicMarks.begin(), kTopicMarks.end(), [&](std::u32string_view m) { return m[0] == text[at]; }))
+        return 0;
     for (std::u32string_view m : kTopicMarks) {
         if (text.substr(at, m.size()) != m) continue;
         size_t e = at + m.size();
