@@ -330,11 +330,9 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
-    '开发吴倩负责的品在亚马逊美国近30天销售额': '「开发吴倩」是对「开发」的筛选，本次查询没有应用它：当前数据集「即时综合数据集」没有「开发」字段，「订单销售趋势」有，请确认改用该数据集; 请求点名的筛选值没有应用到本次查询中，请确认筛选字段与取值，或更换数据集后重新提问。',
     'UK total sales for last month, whole month please': '「whole month」 is not read',
     'How much ad spend did we burn in Canada last month': '「burn」 is not read',
     "what's the sellable qty in the US warehouse at the end of October": '「仓 at the end」 is not read',
-    '昨天销售额出来没 多少': '「没」 is not read',
     '上周这一网撒下去，各国家捞上来多少销售额': '「这一网撒下去」 is not read',
     '近30天哪个广告活动上钩的鱼最多（按点击量）': '「上钩的鱼」 is not read',
     '打窝的钱上个月撒了多少，就是广告费': '「打窝的钱」 is not read',

@@ -29,6 +29,10 @@ CASES = [
     C("GK-CA-01上周广告花了多少钱", "store", "IO", fee("channel_name = 'GK-CA-01'"), "上周"),
     # A developer, which only the order dataset holds.
     C("赵强负责的产品上个月广告投了多少钱", "developer", "O", fee("develop_username = '赵强'"), "上月"),
+    # 品 alone is the goods; 品牌 after the verb is a field, one row per brand
+    C("开发吴倩负责的品近30天销售额", "developer", "O", "SELECT SUM(price) AS price FROM {t} WHERE {d} AND {w} AND develop_username = '吴倩'", "近30天"),
+    C("赵强负责的品牌上周销量", "developer", "O",
+      "SELECT brand_name, SUM(order_qty) AS order_qty FROM {t} WHERE {d} AND {w} AND develop_username = '赵强' GROUP BY brand_name", "上周"),
     # A figure only the Amazon ads hold, for a platform they do not tell apart.
     C("tk上周点击量", "platform"),
     C("TikTok上个月ACOS", "platform"),

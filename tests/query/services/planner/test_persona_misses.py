@@ -27,6 +27,9 @@ CASES = [
     C("上周订单量，按SC和VC列", "side", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"], "orders"), "上周"),
     C("只看美国、日本，上月销售额", "side", IO, t("price", "country_name IN ('美国', '日本')"), "上月"),  # no split asked
     C("上周美国两边的销量", "side"),  # one value: which two sides?
+    # whether a figure is out yet, said before it is asked
+    C("昨天销售额出来没 多少", "ready", IO, t("price"), "昨天"),
+    C("上周毛利出来了吗，多少", "ready", IO, t("gross_profit"), "上周"),
     # a ranking right before the field it ranks
     C("近7天点击最多的活动是哪个", "rank", A, b("campaign_name", "clicks", order=DESC, limit=1), "近7天"),
     C("上周花费最高的活动", "rank", A, b("campaign_name", "ad_spend", order=DESC, limit=1), "上周"),

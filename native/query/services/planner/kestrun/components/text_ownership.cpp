@@ -80,9 +80,13 @@ size_t owner_verb_at(u32view folded, size_t at, bool person) {
     auto with_de = [&](const u32& v) {
         size_t n = v.size() + (rest.size() > v.size() && rest[v.size()] == U'的' ? 1 : 0);
         static const std::vector<u32>& goods = rt::keep(std::vector<u32>{
-            U"产品", U"商品", U"货品", U"单品", U"东西", U"货", U"款"});
+            U"产品", U"商品", U"货品", U"单品", U"品项", U"东西", U"货", U"款"});
         for (const u32& w : goods)
             if (rest.substr(n).starts_with(w)) return n + w.size();
+        // 品 alone is the goods (开发吴倩负责的品); 品牌, 品类 name a field.
+        if (u32view after = rest.substr(n); after.starts_with(U"品") &&
+                                             (after.size() == 1 || u32view(U"牌类种质相名").find(after[1]) == u32view::npos))
+            return n + 1;
         return n;
     };
     for (const u32& v : within)

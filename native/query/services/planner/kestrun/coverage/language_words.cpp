@@ -222,6 +222,9 @@ const Entry kLanguageWords[] = {
     // (按国家报, 按天报来, 分品牌列报)
     {"报", When::after_grouping}, {"报来", When::after_grouping}, {"报上来", When::after_grouping},
     {"报给我", When::after_grouping}, {"列报", When::after_grouping}, {"填报", When::after_grouping},
+    // ---- whether a figure is ready yet, said of it before it is asked (昨天销售额出来没 多少)
+    {"出来没", When::after_metric}, {"出来没有", When::after_metric}, {"出来了没", When::after_metric},
+    {"出来了没有", When::after_metric}, {"出来了吗", When::after_metric}, {"出来了么", When::after_metric},
 };
 
 
