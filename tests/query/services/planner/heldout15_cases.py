@@ -346,7 +346,6 @@ HALF_B = frozenset(c.question for c in HALF_B_CASES)
 # Clear questions (with SQL) the planner still asks back, each with what it
 # stumbles on.
 NEEDLESS_ASKS = {
-    '昨天营业额出来没 多少': '「没」 is not read',
     '木有看到tk上周滴gmv，帮偶查下下，3q': '「木有看到」 is not read',
     '表告诉偶美西仓木有货了，现在可售还有多少嘛': '「木有」 is not read',
     '中秋那天卖了神马价钱…偶是说销售额啦': '「卖了神马价钱…偶是说」 is not read',

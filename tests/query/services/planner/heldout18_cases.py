@@ -333,7 +333,6 @@ HALF_B = {c.question for c in HALF_B_CASES}
 
 # Clear questions still asked back, each with why; filled after the raw run.
 NEEDLESS_ASKS = {
-    'TK小店上周gmv出来没 多少': '「没」 is not read',
     'tk最近爆单了没 看下近3天单量': '时间表述「最近」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
 }
 
