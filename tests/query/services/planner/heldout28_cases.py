@@ -392,7 +392,6 @@ NEEDLESS_ASKS = {
 WRONG_ANSWERS = {
     '亚马逊美国这边Q4到现在广告费花了多少': 'Q4到现在 after the quarter ended runs to today, the documented reading of 至今 and its kin; the writer ends it with the quarter',
     'Q4到目前为止整体毛利率': 'Q4到目前为止 after the quarter ended runs to today, the documented reading of 至今 and its kin; the writer ends it with the quarter',
-    '10月和11月毛利按月份列': 'two months joined by 和 are read as the first month compared with the second (a comparison window), not as one window over both',
 }
 DAYS28 = FRESH_DAYS
 

@@ -47,6 +47,9 @@ TOUCHING = [
     ("上上个月", "上个月", "{a}跟{b}订单量各多少", "month"),
     ("上周", "这周", "{a}和{b}各卖了多少", "week"),
     ("上上周", "上周", "{a}与{b}的广告费分别多少", "week"),
+    # a grouping by the periods' own grain after them asks for each as well
+    ("10月", "11月", "{a}和{b}毛利按月份列", "month"),
+    ("上周", "本周", "{a}和{b}的销量，按周看", "week"),
 ]
 
 
@@ -72,6 +75,7 @@ def test_touching_periods_each_are_one_window_a_row_per_period(a, b, words, grai
     "10月和11月的销售额",              # no word that asks for each
     "上周和这周各部门销售额",            # 各 before a field is a grouping
     "上个月比这个月分别多了多少",        # a comparison's own cue
+    "10月和11月销售额按周",              # a grouping by another grain
 ])
 def test_other_pairs_keep_the_window_and_its_comparison(question):
     today = D(2026, 12, 10)
