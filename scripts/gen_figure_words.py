@@ -94,17 +94,8 @@ def render(names, common, singles, times):
         "// edit by hand (run the script again instead).",
         "",
         f"// Names of places, organisations, persons and brands ({len(names)}).",
-        "const char* const kNameWords[] = {",
     ]
-    row = []
-    for w in names:
-        row.append(f'"{w}",')
-        if len(row) == 12:
-            lines.append("    " + " ".join(row))
-            row = []
-    if row:
-        lines.append("    " + " ".join(row))
-    lines.append("};")
+    lines += words_array("kNameWords", names)
     lines.append("")
     lines.append(f"// Common words ({len(common)}), one a line, sorted by their UTF-8 bytes.")
     lines.append("const char kCommonWords[] =")

@@ -3,22 +3,10 @@ before answer only for what they were read over: the clauses for the
 catalogue they were read against, the currency words for their own text.
 Each question is asked several times in turns, so that a kept reading is
 served where one could be."""
-import copy
-
-import pytest
 
 from fixtures.kestrun_sample import SampleEnum
-from harbex.query.services.manager import load_sample_catalogue
 from harbex.query.services.planner import kestrun
-from harbex.query.services.planner.metadata_adapter import MetadataAdapter
-
-
-@pytest.fixture(scope="module")
-def adapters():
-    full = load_sample_catalogue()
-    without_ads = copy.deepcopy(full)
-    without_ads["datasets"] = [d for d in without_ads["datasets"] if d["dataset_alias"] != "ds_sp_ads"]
-    return {"full": MetadataAdapter(full), "without_ads": MetadataAdapter(without_ads)}
+from test_kept_readings import adapters  # noqa: F401 (the full catalogue and one without the ads)
 
 
 def planned(adapter, question):
