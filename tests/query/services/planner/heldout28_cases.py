@@ -331,7 +331,6 @@ CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
     'UK total sales for last month, whole month please': '「whole month」 is not read',
-    'How much ad spend did we burn in Canada last month': '「burn」 is not read',
     "what's the sellable qty in the US warehouse at the end of October": '「仓 at the end」 is not read',
     '上周这一网撒下去，各国家捞上来多少销售额': '「这一网撒下去」 is not read',
     '近30天哪个广告活动上钩的鱼最多（按点击量）': '「上钩的鱼」 is not read',

@@ -35,6 +35,7 @@ CASES = [
     C("what did we pour into PPC last month", "e", "IO", S_SPEND, "上月", A=S_AD_SPEND),
     C("how much have we sunk into advertising this month", "e", "IO", S_SPEND, "本月", A=S_AD_SPEND),
     C("How much did we pour into SP ads last week", "e", "A", S_AD_SPEND, "上周"),
+    C("how much ad spend did we blow in Canada last month", "e", "IO", S_SPEND + " AND country_name = '加拿大'", "上月"),
     # goods going out, where the clause ends on the verb
     C("How many units did we push last week", "e", "IO", S_QTY, "上周"),
     C("how many units went out the door yesterday", "e", "IO", S_QTY, "昨天"),

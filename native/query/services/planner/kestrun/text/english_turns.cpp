@@ -230,6 +230,12 @@ std::vector<Turn> build_turns() {
                           "end at", "ended at", "end up at", "ended up at", "land at", "landed at", "come in at",
                           "came in at", "come out at", "came out at", "did we book in", "did we post", "we posted"})
         add(w, U"");
+    // The trade's spending verbs after the ad figure they spend (how much ad spend did we burn):
+    // the figure; burn with no object, or with another, stays as typed.
+    for (const char* f : {"ad spend", "ad spending", "spend", "ad fees", "ad fee", "ad costs", "ad cost", "ppc spend"})
+        for (const char* v : {"burn", "blow", "sink", "pour", "throw", "drop", "pump"})
+            for (const char* s : {"we", "you", "they"})
+                add_s(std::string(f) + " did " + s + " " + v, w32(f));
     // ---- the trade's phrasal verbs: money coming in, money spent on ads, goods going out, stock
     // Money coming in (how much did we bring in, what the US pulled in last week, we raked in, how
     // much did Japan gross): the money taken, 销售额, where the question names no figure; beside a
