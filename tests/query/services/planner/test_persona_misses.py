@@ -24,7 +24,9 @@ CASES = [
     C("上周订单量按美国 日本分开", "side", IO, among("country_name", ["美国", "日本"], "orders"), "上周"),
     C("上周销量TikTok、Temu拆开看", "side", IO, among("platform_name", ["TikTok", "Temu"], "order_qty"), "上周"),
     C("按美国、日本看上个月销售额", "side", IO, among("country_name", ["美国", "日本"], "price"), "上月"),
-    C("上周订单量，按SC和VC列", "side", IO, among("platform_name", ["Amazon-SC", "Amazon-VC"], "orders"), "上周"),
+    C("按星遥和北岸看上周销量", "side", IO, among("brand_name", ["星遥", "北岸"], "order_qty"), "上周"),
+    C("美国和日本的销量，上个月按品牌看", "side", IO,
+      b("brand_name", "order_qty", "country_name IN ('美国', '日本')"), "上月"),  # 按 before a field: that grouping alone
     C("只看美国、日本，上月销售额", "side", IO, t("price", "country_name IN ('美国', '日本')"), "上月"),  # no split asked
     C("上周美国两边的销量", "side"),  # one value: which two sides?
     # whether a figure is out yet, said before it is asked

@@ -362,6 +362,41 @@ bool asks_each_value(const u32& normalized, py::handle execution) {
     return false;
 }
 
+// Whether 按 or 依 stands right before one of the values of a field filtered
+// on several (按美国、日本看, 按SC和VC列): a row for each value, as after a
+// field's word. 按品牌 after the values (美国和日本的销量，按品牌看) groups by
+// the brand alone.
+bool asks_by_values(const u32& normalized, py::handle execution) {
+    if (normalized.find(U'按') == u32::npos && normalized.find(U'依') == u32::npos) return false;
+    auto after_by = [&](const u32& value) {
+        for (size_t at = normalized.find(value); at != u32::npos; at = normalized.find(value, at + 1)) {
+            size_t b = at;
+            while (b > 0 && rt::is_space(normalized[b - 1])) --b;
+            if (b > 0 && (normalized[b - 1] == U'按' || normalized[b - 1] == U'依')) return true;
+        }
+        return false;
+    };
+    auto any_after_by = [&](py::handle values) {
+        if (!rt::is_list(values) || py::len(values) < 2) return false;
+        for (py::handle v : values)
+            if (rt::is_str(v) && after_by(rt::normalize_u32(v))) return true;
+        return false;
+    };
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && any_after_by(requested.attr("split")("、"))) return true;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && any_after_by(rt::get(f, "value"))) return true;
+    return false;
+}
+
 // Whether every value of a field filtered on several is followed by its
 // own figure asked (美国多少、德国多少、日本多少; a report line's blanks,
 // read as 多少 at the door: Aurora ____ / 北岸 ____): a figure each, one
@@ -492,7 +527,8 @@ py::object group_by_separately_requested_filters(py::object contract, py::handle
     }
     bool separately = value_grammar().separately->found_in(normalized) ||
                       asks_each_value(normalized, rt::get(contract, "execution_ref")) || follow_up == FollowUp::each ||
-                      asks_after_each_value(normalized, rt::get(contract, "execution_ref"));
+                      asks_after_each_value(normalized, rt::get(contract, "execution_ref")) ||
+                      asks_by_values(normalized, rt::get(contract, "execution_ref"));
     bool restated = restating_count().found_in(question.folded()) && !field_grammar().total_word->found_in(question.folded());
     if (!separately && !restated && !value_grammar().compared->found_in(normalized)) return contract;
     py::object execution = sub_dict(contract, "execution_ref");

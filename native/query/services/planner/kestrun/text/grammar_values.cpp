@@ -45,9 +45,7 @@ const char* const kSeparatelyRe =
     "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下|各(?=卖|售|销|花|投|赚|订单|毛利|广告|出了|下了)"
     "|各(?=(?:自|是|有|都)?(?:还|又|才|只|能|可)?(?:有|剩|剩下|卖|出|下|做|跑|花)?了?(?:多少|几))"
     // split apart, after the values named (TikTok、Temu拆开看, SC和VC逐个列, 一个一个列)
-    "|(?:拆开|拆分|分拆|区分开|逐个|一个一个)(?:来)?(?:看|列|展示|算)"
-    // 按 before the values listed (按美国、日本看, 按SC和VC列): a row for each value
-    "|(?:按|依)(?=[^\\s，,。；;：:]{1,30}?(?:、|和|与|及)[^\\s，,。；;：:]{1,30}?(?:来看|看|分|列|拆|算|展示|[，,。；;！!？?]|$))";
+    "|(?:拆开|拆分|分拆|区分开|逐个|一个一个)(?:来)?(?:看|列|展示|算)";
 // Values set side by side: one row each. A bare 比 is a comparison of the
 // values unless it is a ratio word or compares with another period; 谁 …
 // 多 asks which of them is ahead (美国和日本销售额谁多, 谁的销量高), and so
