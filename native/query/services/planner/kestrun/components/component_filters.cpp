@@ -336,6 +336,25 @@ const rt::Regex& asked_each() {
 // Whether the question asks one figure clause by clause, the later clause
 // naming one of the values filtered on (not 环比上个月销量, another period):
 // as written (Germany) or as the catalogue holds it (TikTok).
+// Whether `test` holds of the values a field is filtered on, as typed (the
+// resolved filters' requested values) or as planned (an in filter's list).
+template <class Test>
+bool some_filter_values(py::handle execution, Test&& test) {
+    py::object resolved = rt::get(execution, "resolved_component_filters");
+    if (rt::is_list(resolved))
+        for (py::handle f : resolved) {
+            if (!rt::is_dict(f)) continue;
+            py::object requested = rt::get(f, "requested_value");
+            if (rt::is_str(requested) && test(requested.attr("split")("、"))) return true;
+        }
+    py::object tmpl = rt::get(execution, "query_template");
+    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
+    if (rt::is_list(filters))
+        for (py::handle f : filters)
+            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && test(rt::get(f, "value"))) return true;
+    return false;
+}
+
 bool asks_each_value(const u32& normalized, py::handle execution) {
     auto m = asked_each().search(normalized);
     if (!m) return false;
@@ -347,19 +366,7 @@ bool asks_each_value(const u32& normalized, py::handle execution) {
             if (names(v)) return true;
         return false;
     };
-    py::object resolved = rt::get(execution, "resolved_component_filters");
-    if (rt::is_list(resolved))
-        for (py::handle f : resolved) {
-            if (!rt::is_dict(f)) continue;
-            py::object requested = rt::get(f, "requested_value");
-            if (rt::is_str(requested) && any_of_list(requested.attr("split")("、"))) return true;
-        }
-    py::object tmpl = rt::get(execution, "query_template");
-    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
-    if (rt::is_list(filters))
-        for (py::handle f : filters)
-            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && any_of_list(rt::get(f, "value"))) return true;
-    return false;
+    return some_filter_values(execution, any_of_list);
 }
 
 // Whether 按 or 依 stands right before one of the values of a field filtered
@@ -382,19 +389,7 @@ bool asks_by_values(const u32& normalized, py::handle execution) {
             if (rt::is_str(v) && after_by(rt::normalize_u32(v))) return true;
         return false;
     };
-    py::object resolved = rt::get(execution, "resolved_component_filters");
-    if (rt::is_list(resolved))
-        for (py::handle f : resolved) {
-            if (!rt::is_dict(f)) continue;
-            py::object requested = rt::get(f, "requested_value");
-            if (rt::is_str(requested) && any_after_by(requested.attr("split")("、"))) return true;
-        }
-    py::object tmpl = rt::get(execution, "query_template");
-    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
-    if (rt::is_list(filters))
-        for (py::handle f : filters)
-            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && any_after_by(rt::get(f, "value"))) return true;
-    return false;
+    return some_filter_values(execution, any_after_by);
 }
 
 // Whether every value of a field filtered on several is followed by its
@@ -418,19 +413,7 @@ bool asks_after_each_value(const u32& normalized, py::handle execution) {
             if (!rt::is_str(v) || !asked_after(rt::normalize_u32(v))) return false;
         return true;
     };
-    py::object resolved = rt::get(execution, "resolved_component_filters");
-    if (rt::is_list(resolved))
-        for (py::handle f : resolved) {
-            if (!rt::is_dict(f)) continue;
-            py::object requested = rt::get(f, "requested_value");
-            if (rt::is_str(requested) && each_asked(requested.attr("split")("、"))) return true;
-        }
-    py::object tmpl = rt::get(execution, "query_template");
-    py::object filters = rt::is_dict(tmpl) ? rt::get(tmpl, "filters") : py::object(py::none());
-    if (rt::is_list(filters))
-        for (py::handle f : filters)
-            if (rt::is_dict(f) && equals(rt::get(f, "operator"), "in") && each_asked(rt::get(f, "value"))) return true;
-    return false;
+    return some_filter_values(execution, each_asked);
 }
 
 // A follow-up clause that is only a value and 呢 (，德国呢 / 那德国呢 /
