@@ -275,30 +275,8 @@ std::vector<Turn> build_turns() {
     // the ads' impressions): 广告, as 我们的广告 is read.
     for (const char* w : {"ads", "ad", "adverts", "advert", "advertisements", "sponsored ads", "ad campaigns"})
         add(w, U"广告", Cond::ad_owner);
-    // Money put into the ads by the trade's verbs (how much did we burn on ads, what we poured into
-    // PPC, sank into SP campaigns): spent on the ads, which the seller words read as the ad spend.
-    // Only the ads as the object: burn or put into anything else stays as typed.
-    {
-        const char* const verbs[] = {"burn", "burned", "burnt", "burning", "burns", "put", "puts", "putting", "pour",
-                                     "poured", "pouring", "pours", "sink", "sank", "sunk", "sinking", "sinks",
-                                     "throw", "threw", "thrown", "throwing", "blow", "blew", "blown", "blowing",
-                                     "drop", "dropped", "dropping", "invest", "invested", "investing", "shell out",
-                                     "shelled out", "fork out", "forked out", "splash", "splashed", "splurge",
-                                     "splurged", "pump", "pumped", "pumping", "plough", "ploughed", "plow", "plowed"};
-        const char* const preps[] = {"on", "into", "in", "at", "toward", "towards"};
-        const char* const owners[] = {"", "the ", "our ", "my ", "their "};
-        const char* const ads[] = {"ads", "ad", "advertising", "adverts", "advertisements", "ppc", "marketing",
-                                   "promotion", "promotions", "ad campaigns", "sponsored ads", "paid ads"};
-        for (const char* v : verbs)
-            for (const char* p : preps)
-                for (const char* o : owners)
-                    for (const char* a : ads) {
-                        add_s(std::string(v) + " " + p + " " + o + a, w32((std::string("spent on ") + a).c_str()));
-                        // The ad type before them (poured into SP ads): that type's spend.
-                        for (const char* type : {"sp", "sb", "sd"})
-                            add_s(std::string(v) + " " + p + " " + o + type + " " + a, w32(type) + U" ad spend");
-                    }
-    }
+    // Money put into the ads by the trade's verbs: read by spent_on_ads, which takes the many
+    // forms of the phrase without a row for each.
     // Goods going out (how many units did we push, what went out the door last week): sold, as
     // move is, where the clause ends on the verb. Ship stays as typed: 发货 is no field.
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char32_t*>>{
@@ -565,6 +543,69 @@ const std::unordered_set<u32>& word_set(std::initializer_list<const char*> words
     auto* set = new std::unordered_set<u32>();
     for (const char* w : words) set->insert(w32(w));
     return *set;
+}
+
+// Money put into the ads by the trade's verbs (how much did we burn on ads, what we poured into
+// PPC, sank into SP campaigns): spent on the ads, which the seller words read as the ad spend.
+// Only the ads as the object: burn or put into anything else stays as typed. The phrase is a
+// verb, a preposition, an optional owner, an optional ad type and the ads; its tails (all but
+// the verb) are kept once, longest first, and tried only after one of the verbs.
+const std::unordered_set<u32>& spending_verbs() {
+    static const auto& set = word_set({"burn", "burned", "burnt", "burning", "burns", "put", "puts", "putting", "pour",
+                                       "poured", "pouring", "pours", "sink", "sank", "sunk", "sinking", "sinks",
+                                       "throw", "threw", "thrown", "throwing", "blow", "blew", "blown", "blowing",
+                                       "drop", "dropped", "dropping", "invest", "invested", "investing", "splash",
+                                       "splashed", "splurge", "splurged", "pump", "pumped", "pumping", "plough",
+                                       "ploughed", "plow", "plowed"});
+    return set;
+}
+
+const std::vector<Turn>& spending_tails() {
+    static const std::vector<Turn>& tails = rt::make_kept<std::vector<Turn>>([] {
+        std::vector<Turn> out;
+        const char* const preps[] = {"on", "into", "in", "at", "toward", "towards"};
+        const char* const owners[] = {"", "the ", "our ", "my ", "their "};
+        const char* const ads[] = {"ads", "ad", "advertising", "adverts", "advertisements", "ppc", "marketing",
+                                   "promotion", "promotions", "ad campaigns", "sponsored ads", "paid ads"};
+        for (const char* p : preps)
+            for (const char* o : owners)
+                for (const char* a : ads) {
+                    const std::string tail = std::string(p) + " " + o;
+                    out.push_back({split((tail + a).c_str()), w32((std::string("spent on ") + a).c_str())});
+                    // The ad type before them (poured into SP ads): that type's spend.
+                    for (const char* type : {"sp", "sb", "sd"})
+                        out.push_back({split((tail + type + " " + a).c_str()), w32(type) + U" ad spend"});
+                }
+        std::stable_sort(out.begin(), out.end(), [](const Turn& a, const Turn& b) { return a.words.size() > b.words.size(); });
+        return out;
+    }());
+    return tails;
+}
+
+size_t fit_words(const Turn& t, u32view q, size_t at);
+
+// The tail that makes the words at `at`, opened by `first`, money put into the ads, and where
+// it ends; with `clear_end`, none that a '_' follows (the table's rows are skipped so).
+const Turn* spending_at(u32view q, size_t at, const u32& first, bool clear_end, size_t& stop) {
+    size_t j;
+    word_at(q, at, j);
+    if (!spending_verbs().count(first)) {
+        if (first != U"shell" && first != U"shelled" && first != U"fork" && first != U"forked") return nullptr;
+        size_t k = j;
+        while (k < q.size() && (blank(q[k]) || q[k] == U'-')) ++k;
+        size_t e;
+        if (k == j || word_at(q, k, e) != U"out") return nullptr;
+        j = e;
+    }
+    size_t from = j;
+    while (j < q.size() && (blank(q[j]) || q[j] == U'-')) ++j;
+    if (j == from) return nullptr;
+    for (const Turn& t : spending_tails()) {
+        stop = fit_words(t, q, j);
+        if (!stop || (clear_end && stop < q.size() && q[stop] == U'_')) continue;
+        return &t;
+    }
+    return nullptr;
 }
 
 // What may follow an amount closing its clause: a time word, a courtesy, a request, a joining word.
@@ -927,6 +968,8 @@ bool may_hold_english_turns(u32view q) {
         if (auto found = index.find(w); found != index.end())
             for (const Turn* t : found->second)
                 if (fit_words(*t, q, i)) return true;
+        size_t stop;
+        if (spending_at(q, i, w, false, stop)) return true;
         if (w == U"what" && what_sold(q, i)) return true;
         i = end;
     }
@@ -986,6 +1029,7 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
                 return ForeignWord{sold->verb_end - at, U"卖了多少钱"};
         }
     }
+    if (auto spent = spent_on_ads(q, at, first)) return *spent;
     const auto& index = turns_by_first();
     auto found = index.find(first);
     if (found == index.end()) return std::nullopt;
@@ -1070,6 +1114,16 @@ std::optional<ForeignWord> EnglishTurns::at(u32view q, size_t at) const {
         return ForeignWord{stop - at, t->to};
     }
     return std::nullopt;
+}
+
+// The ad spend said with a spending verb and the ads, as a row of the table would read it: the
+// longest tail that fits first, and none before a '_'.
+std::optional<std::optional<ForeignWord>> EnglishTurns::spent_on_ads(u32view q, size_t at, const u32& first) const {
+    size_t stop = 0;
+    const Turn* t = spending_at(q, at, first, true, stop);
+    if (!t) return std::nullopt;
+    if (in_name(q, at, stop)) return std::optional<ForeignWord>();  // a name of the seller lexicon reads it
+    return std::optional<ForeignWord>(ForeignWord{stop - at, t->to});
 }
 
 // Whether the question names a figure in the seller lexicon's words (revenue, units, orders).

@@ -31,6 +31,8 @@ public:
 
 private:
     bool in_name(rt::u32view text, size_t at, size_t end) const;
+    // Money put into the ads at `at`: none, or the turn (empty inside a name of the seller lexicon).
+    std::optional<std::optional<ForeignWord>> spent_on_ads(rt::u32view text, size_t at, const rt::u32& first) const;
     bool names_metric(rt::u32view text) const;
 
     bool any_ = false;
