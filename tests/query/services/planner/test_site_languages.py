@@ -10,11 +10,13 @@ not hold, or a word no table reads, stays asked."""
 import datetime
 
 import journey_cases as jc
+from harbex.query.services.sample_db import beijing_today
 from heldout13_cases import DE, DESC, NOW, US, b, cur, ne, s, t
 from journey_cases import C, EUR, USD
 
-# Last month, by its name in three languages: the sample holds its days whatever day the tests run.
-_LAST = (datetime.date.today().replace(day=1) - datetime.timedelta(days=1))
+# Last month, by its name in three languages, as the planner's day (Beijing's) counts it: the sample holds
+# its days whatever day the tests run.
+_LAST = (beijing_today().replace(day=1) - datetime.timedelta(days=1))
 _IT = ["gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
        "novembre", "dicembre"][_LAST.month - 1]
 _DE = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
@@ -72,7 +74,8 @@ CASES = [
     C("上个月 omzet 按品牌", "mixed", "IO", b("brand_name", "price"), "上月"),
     # month names, alone, with a day and with a year
     C(f"{_IT} 的销售额", "months", "IO", t("price"), "上月"),
-    C(f"5 {_IT} 德国销量", "months", "IO", t("order_qty", DE), f"{_LAST.month:02d}-05..{_LAST.month:02d}-05"),
+    # A day of all countries: the sample's rows of one country on one day change with the day the tests run.
+    C(f"5 {_IT} 的销量", "months", "IO", t("order_qty"), f"{_LAST.month:02d}-05..{_LAST.month:02d}-05"),
     C(f"{_DE} {_LAST.year} Umsatz nach Marke", "months", "IO", b("brand_name", "price"), "上月"),
     C(f"ventes de {_FR} par plateforme", "months", "IO", b("platform_name", "price"), "上月"),
     # still asked: a figure or a value the catalogue lacks, a word no table reads
