@@ -85,7 +85,7 @@ Window day_words(u32view text, Date today, Window w) {
         return std::move(w).with(last, e);
     }
     // 黑五那周 read as a week by the calendar: an event's 那周 before it too.
-    if (weekday(*w.start) == 0 && days_between(*w.start, *w.end) == 6) {
+    if (weekday(*w.start) == 0 && days_between(*w.start, *w.end) <= 6) {
         size_t e = last;
         while (e > first && rt::is_space(text[e - 1])) --e;
         bool week = false;
