@@ -42,9 +42,11 @@ CASES = [
     C("登顶那天感恩节，各平台销量", K, IO, b("platform_name", "order_qty"), "感恩节"),
     C("开张那天，双十一的订单量", K, IO, t("orders"), "11-11..11-11"),
     C("搞活动那周，黑五那周的销售额", K, IO, t("price"), "黑五那周"),
+    C("我们起航的那天，感恩节各国家销售额", K, IO, b("country_name"), "感恩节"),
     # a noun or another time in the event's place
     C("耳机那天，感恩节的销量", K),
     C("跑鞋那天，感恩节的销量", K),
+    C("店铺开张那天，双十一的订单量", K),
     C("上周那天，感恩节的销量", K),
     C("上周那周，黑五那周的销售额", K),
 ]

@@ -522,8 +522,8 @@ std::pair<size_t, size_t> unit_of_figure(const OwnerTable& t, size_t s, size_t e
 }
 
 // An event that names the day a named day gives (冲顶那天感恩节, 登台那天，
-// 圣诞节, 搞活动那周，黑五那周): the piece opens its clause and runs up to a
-// day or week word the window owns, and holds nothing that could be content:
+// 圣诞节, 搞活动那周，黑五那周): the piece opens its clause (but for the
+// language's words) and runs up to a day or week word the window owns, and holds nothing that could be content:
 // no reader's content, no letter or digit, no row morpheme, no narrowing or
 // domain word, no name or metric, and only the common language's verbs,
 // adjectives and adverbs, one character or several (冲顶 is 冲 and 顶). A
@@ -539,9 +539,8 @@ bool event_of_day(const OwnerTable& t, size_t s, size_t e, size_t cs) {
     for (u32view w : kDayWords)
         if (!day && q.compare(j, w.size(), w) == 0) day = w.size();
     if (!day || t.at(j) != Owner::window) return false;
-    size_t c0 = cs;
-    while (c0 < s && rt::is_space(q[c0])) ++c0;
-    if (c0 != s) return false;
+    // The language's words may open the clause (我们冲顶的那天).
+    if (!only_language(t, cs, s)) return false;
     for (size_t i = s; i < e; ++i)
         if (t.at(i) != Owner::none || !han(q[i]) || kRowMorphemes.find(q[i]) != u32view::npos || narrows(q, i, e)) return false;
     const u32view text = q.substr(s, e - s);
