@@ -29,6 +29,7 @@ CASES = [
     C("UK sales last week, the entire month", K),
     C("近7天英国销售额，整月", K),
     C("上周英国销售额，整月", K),
+    C("上个月各国家销售额，整个年度", K),
     # the end or the start of an English period, a snapshot on that day
     C("sellable qty in the UK warehouse at the end of last month", K, "V", s("available_qty", None, UK_WH), "上月"),
     C("stock in transit for the UK warehouse by the end of last quarter", K, "V", s("inbound_qty", None, UK_WH), "上季度"),

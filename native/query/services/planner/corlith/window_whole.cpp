@@ -36,7 +36,7 @@ struct WholeUnit {
 };
 constexpr WholeUnit kZhUnits[] = {{U"个季度", Whole::quarter}, {U"季度", Whole::quarter}, {U"个星期", Whole::week},
                              {U"个礼拜", Whole::week},    {U"星期", Whole::week},    {U"礼拜", Whole::week},
-                             {U"个月", Whole::month},     {U"月份", Whole::month},   {U"季", Whole::quarter},
+                             {U"个月", Whole::month},     {U"月份", Whole::month},   {U"年度", Whole::year},      {U"季", Whole::quarter},
                              {U"周", Whole::week},        {U"月", Whole::month},     {U"年", Whole::year}};
 // After the unit, a character that makes it another word (全周期, 整年级, 全月薪, 全季节).
 constexpr u32view kZhNotAfter = U"期边转末级龄纪轻终薪费卡会节风光亮饼球假休租报度刊";
