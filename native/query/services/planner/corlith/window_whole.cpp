@@ -91,10 +91,8 @@ std::pair<size_t, Whole> english_unit_at(u32view text, size_t k) {
         size_t u = j + n;
         while (u < text.size() && (rt::is_space(text[u]) || text[u] == U'-')) ++u;
         if (u == j + n) return {0, Whole::any};
-        for (const auto& [word, kind] : kEnUnits) {
+        for (const auto& [word, kind] : kEnUnits)
             if (const size_t m = english_at(text, u, word)) return {u + m - k, kind};
-            // months, weeks: only "all" says a whole one in the plural's place (all month long).
-        }
         return {0, Whole::any};
     }
     return {0, Whole::any};
