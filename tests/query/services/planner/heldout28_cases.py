@@ -330,8 +330,6 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
-    'UK total sales for last month, whole month please': '「whole month」 is not read',
-    "what's the sellable qty in the US warehouse at the end of October": '「仓 at the end」 is not read',
     '上周这一网撒下去，各国家捞上来多少销售额': '「这一网撒下去」 is not read',
     '近30天哪个广告活动上钩的鱼最多（按点击量）': '「上钩的鱼」 is not read',
     '打窝的钱上个月撒了多少，就是广告费': '「打窝的钱」 is not read',
@@ -371,7 +369,6 @@ NEEDLESS_ASKS = {
     '大本营美国上月销售额': '「大本营」 is not read',
     '卡在半山腰的二部，上月毛利多少': '「卡在半山腰」 is not read',
     '下山路上的广告：近7天各广告组花费': '当前数据集没有请求的分组维度（广告组），请更换数据集或改用该数据集已有的维度; 当前数据集没有请求的分组维度，请更换数据集，或改用该数据集已有的维度（见 field_suggestions_zh 的近似字段）。',
-    '冲顶那天感恩节，各平台销量': '时间表述「那天」无法准确识别，未按其他时间窗口代答：请改写为明确的日期或范围（如 2026-11-01至2026-11-30、上周、近7天）; 请求里有无法准确识别的时间表述，本次不会按其他时间窗口代答，请改写为明确的日期或范围后重新提问。',
     '海拔计读数：Q4至今订单量': '「海拔计读数」 is not read',
     '英国站这条攀登线上月广告销售额': '「这条攀登线」 is not read',
     '一路的体力消耗，上月广告费按国家看': '「一路的体力消耗」 is not read',

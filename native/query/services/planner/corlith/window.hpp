@@ -144,6 +144,10 @@ std::optional<OnlyPart> only_part_clause(u32view prepared, size_t first, size_t 
 Window english_part(u32view prepared, Date today, Window w);
 // The kind of the window said again before a word of bookkeeping (Q3…季度对账).
 Window kind_said_again(u32view prepared, Window w);
+// Words elsewhere that say the window is whole (整月, 一整周, whole month
+// please, the full quarter, from start to end) are its words, when it is
+// that whole period; after another window (近7天，整月) they are left unread.
+Window extent_said_again(u32view prepared, Window w);
 // Words after a period or around it that name days from it: 前后 (three
 // days either side), 那周 after a day (its week), and 那天 alone pointing
 // back at the one day read (从那天到现在: from it to today).

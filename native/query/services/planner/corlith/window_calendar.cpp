@@ -824,6 +824,7 @@ Window main_window(u32view query, Date today, Cues cues) {
             out.words.add(first - 1, first);
     }
     if (cues.has(cue::any(U"季年月周"))) out = kind_said_again(prepared, std::move(out));
+    if (cues.has(cue::any(U"季年月周到期") | cue::kLatin)) out = extent_said_again(prepared, std::move(out));
     return out;
 }
 

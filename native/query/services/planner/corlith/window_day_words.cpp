@@ -25,6 +25,32 @@ constexpr u32view kToNowWords[] = {U"到目前为止", U"至今天", U"到今天
 constexpr u32view kWeekWords[] = {U"所在的那一周", U"所在的一周", U"所在的周", U"所在那周", U"所在周", U"的那一周", U"那一周",
                                   U"那个星期", U"那个礼拜", U"那星期", U"那礼拜", U"那周", U"当周"};
 
+// 冲顶那天感恩节, 杠上开花那天，双十一, 搞活动那周，黑五那周: a clause that
+// names the day (the week) by an event, 那天 (那周), and the day read right
+// after it, blanks or a comma between. Where 那天 starts, or npos. The clause
+// itself is left to the question's readers; a time in it (上周那天，感恩节)
+// names another day, and 那天 is left unread.
+size_t event_day_word(u32view text, Date today, size_t first, bool week) {
+    size_t j = first;
+    while (j > 0 && (rt::is_space(text[j - 1]) || u32view(U"，,、").find(text[j - 1]) != u32view::npos)) --j;
+    size_t n = 0;
+    if (week) {
+        for (u32view word : kWeekWords)
+            if (!n && j >= word.size() && text.compare(j - word.size(), word.size(), word) == 0) n = word.size();
+    } else {
+        for (u32view word : kDayWords)
+            if (!n && j >= word.size() && text.compare(j - word.size(), word.size(), word) == 0) n = word.size();
+    }
+    if (!n) return u32view::npos;
+    const size_t s = j - n;
+    auto cjk = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+    size_t c = s;
+    while (c > 0 && cjk(text[c - 1]) && s - c < 12) --c;
+    if (c == s || (c > 0 && cjk(text[c - 1]))) return u32view::npos;
+    if (!main_window(text.substr(c, s - c), today).is_default) return u32view::npos;
+    return s;
+}
+
 }  // namespace
 
 Window day_words(u32view text, Date today, Window w) {
@@ -58,6 +84,15 @@ Window day_words(u32view text, Date today, Window w) {
         w.end = b;
         return std::move(w).with(last, e);
     }
+    // 黑五那周 read as a week by the calendar: an event's 那周 before it too.
+    if (weekday(*w.start) == 0 && days_between(*w.start, *w.end) <= 6) {
+        size_t e = last;
+        while (e > first && rt::is_space(text[e - 1])) --e;
+        bool week = false;
+        for (u32view word : kWeekWords) week = week || (e >= word.size() && text.compare(e - word.size(), word.size(), word) == 0);
+        if (week)
+            if (const size_t s = event_day_word(text, today, first, true); s != u32view::npos) w.words.add(s, first);
+    }
     if (*w.start != *w.end) return w;
     // 12月14号那周, 上周五那一周: Monday to Sunday of the week that holds the day.
     if (const size_t n = word_at(text, k, kWeekWords)) {
@@ -67,8 +102,10 @@ Window day_words(u32view text, Date today, Window w) {
                   (b < sunday ? "，截至今天" : "") + "）" + note_of(w.label);
         w.start = monday;
         w.end = b;
+        if (const size_t s = event_day_word(text, today, first, true); s != u32view::npos) w.words.add(s, first);
         return std::move(w).with(last, k + n);
     }
+    if (const size_t s = event_day_word(text, today, first, false); s != u32view::npos) w.words.add(s, first);
     // 那天 alone points back at the one day the question named: after it
     // (12月1号的销量，还有那天的毛利; 从那天到现在, 那天以来: from it up to
     // today), or before it with 是 between (我走的那天是12月14号).

@@ -655,6 +655,69 @@ void english_periods(u32view t, std::vector<Swap>& out) {
     });
 }
 
+// The end or the start of an English period (at the end of October, by the
+// end of last quarter, the start of 2025, end of Q3 2025): the Chinese words
+// the rules read for it, 10月底, 截至上季度最后一天, 2025年第一天; by and as of
+// before it are 截至. The start of the month, of the week and of the year
+// alone are the table's (本月初, 本周一, 今年初).
+void english_edges(u32view t, std::vector<Swap>& out) {
+    static const rt::Regex& edges = rt::make_kept<rt::Regex>(
+        R"re((?<![A-Za-z])(?P<by>(?:by|as\s+of|as\s+at)\s+)?(?:the\s+)?(?P<edge>end|close|start|beginning)\s+of\s+(?:the\s+)?(?:)re"
+        R"re((?P<rel>last|this|previous|prior|current)\s+(?P<ru>week|month|quarter|year))re"
+        R"re(|(?P<bu>week|month|quarter|year))re"
+        R"re(|(?P<mn>jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\.?(?:,?\s+(?P<my>20[0-9]{2}))?)re"
+        R"re(|(?P<q>[qQ][1-4])(?:\s+(?P<qy>20[0-9]{2}))?)re"
+        R"re(|(?P<yr>20[0-9]{2})))re"
+        R"re((?![A-Za-z0-9]))re",
+        rt::RE_IGNORECASE);
+    static constexpr u32view kMonths[] = {U"ja", U"fe", U"mar", U"ap", U"may", U"jun", U"jul", U"au", U"se", U"oc", U"no", U"de"};
+    edges.for_each(t, [&](const rt::Match& m) {
+        for (size_t k = m.start(); k < m.end(); ++k)
+            if (written_over(out, k)) return true;
+        const bool end = lower(m.group("edge")[0]) == U'e' || lower(m.group("edge")[0]) == U'c';
+        // by and as of a swap of their own: a flow up to a day (sales by the end of
+        // October) leaves its 截至 unread, and asked, as the Chinese does.
+        size_t from = m.start();
+        if (m.matched("by")) {
+            out.push_back({m.start(), m.end("by"), u32(U"截至")});
+            from = m.end("by");
+        }
+        u32 with;
+        auto unit_of = [](char32_t u) { return u == U'w' ? U"周" : u == U'm' ? U"月" : u == U'q' ? U"季度" : U"年"; };
+        bool month = false;
+        if (m.matched("rel") || m.matched("bu")) {
+            const char32_t u = lower(m.group(m.matched("rel") ? "ru" : "bu")[0]);
+            // the start of the month, of the week, of the year: the table's words.
+            if (m.matched("bu") && !end) return true;
+            const bool last = m.matched("rel") && u32view(U"lp").find(lower(m.group("rel")[0])) != u32view::npos;
+            if (u == U'y') with += last ? U"去年" : U"今年";
+            else {
+                with += last ? U"上" : U"本";
+                with += unit_of(u);
+            }
+            month = u == U'm';
+        } else if (m.matched("mn")) {
+            u32 low;
+            for (char32_t c : m.group("mn")) low.push_back(lower(c));
+            int n = 0;
+            for (size_t k = 0; k < std::size(kMonths) && !n; ++k)
+                if (low.compare(0, kMonths[k].size(), kMonths[k]) == 0) n = static_cast<int>(k) + 1;
+            if (m.matched("my")) with += u32(m.group("my")) + U"年";
+            with += digits_of(n) + U"月";
+            month = true;
+        } else if (m.matched("q")) {
+            if (m.matched("qy")) with += u32(m.group("qy")) + U"年";
+            with += U"Q";
+            with.push_back(m.group("q")[1]);
+        } else {
+            with += u32(m.group("yr")) + U"年";
+        }
+        with += !end ? U"第一天" : month ? U"底" : U"最后一天";
+        out.push_back({from, m.end(), with});
+        return true;
+    });
+}
+
 // English days written day first or as ordinals (the 3rd of November, 1 to 15 November, from the
 // 1st to the 15th of November 2025, November 1st to 15th): the Chinese dates 11月3日 and
 // 11月1日至11月15日, which the rules read. A lone day needs its ordinal, of or on before it
@@ -772,6 +835,7 @@ std::vector<Swap> foreign_words(u32view t) {
     for (char32_t c : t) latin = latin || (lower(c) >= U'a' && lower(c) <= U'z');
     if (!latin) return out;
     english_periods(t, out);
+    english_edges(t, out);
     english_days(t, out);
     chat_periods(t, out);
     auto letter = [&](size_t k) { return k < t.size() && lower(t[k]) >= U'a' && lower(t[k]) <= U'z'; };

@@ -521,6 +521,49 @@ std::pair<size_t, size_t> unit_of_figure(const OwnerTable& t, size_t s, size_t e
     return {0, 0};
 }
 
+// An event that names the day a named day gives (冲顶那天感恩节, 登台那天，
+// 圣诞节, 搞活动那周，黑五那周): the piece opens its clause (but for the
+// language's words) and runs up to a day or week word the window owns, and holds nothing that could be content:
+// no reader's content, no letter or digit, no row morpheme, no narrowing or
+// domain word, no name or metric, and only the common language's verbs,
+// adjectives and adverbs, one character or several (冲顶 is 冲 and 顶). A
+// noun (耳机那天，感恩节的销量) or a time (上周那天: the window then leaves
+// 那天 unread) is asked about.
+bool event_of_day(const OwnerTable& t, size_t s, size_t e, size_t cs) {
+    u32view q = t.folded();
+    static constexpr u32view kDayWords[] = {U"那一天", U"这一天", U"那一日", U"那天", U"这天", U"当天", U"那日", U"当日",
+                                            U"那一周", U"那个星期", U"那个礼拜", U"那星期", U"那礼拜", U"那周", U"当周"};
+    size_t j = e;
+    if (j < q.size() && q[j] == U'的') ++j;
+    size_t day = 0;
+    for (u32view w : kDayWords)
+        if (!day && q.compare(j, w.size(), w) == 0) day = w.size();
+    if (!day || t.at(j) != Owner::window) return false;
+    // The language's words may open the clause (我们冲顶的那天).
+    if (!only_language(t, cs, s)) return false;
+    for (size_t i = s; i < e; ++i)
+        if (t.at(i) != Owner::none || !han(q[i]) || kRowMorphemes.find(q[i]) != u32view::npos || narrows(q, i, e)) return false;
+    const u32view text = q.substr(s, e - s);
+    for (u32view n : kNarrowingWords)
+        if (text.find(n) != u32view::npos) return false;
+    for (u32view d : kDomainWords)
+        if (text.find(d) != u32view::npos) return false;
+    const Words& w = words();
+    if (has_word(text, w.names, w.longest_name) || has_word(text, w.metrics, w.longest_metric) ||
+        has_word(text, w.times, w.longest_time))
+        return false;
+    // Made of the common words and characters, a single one enough.
+    std::vector<char> reach(text.size() + 1, 0);
+    reach[0] = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!reach[i]) continue;
+        if (u32view(kCommonSingles).find(text[i]) != u32view::npos) reach[i + 1] = 1;
+        for (size_t len = 2; len <= 4 && i + len <= text.size(); ++len)
+            if (common_word(rt::u32to8(text.substr(i, len)))) reach[i + len] = 1;
+    }
+    return reach[text.size()];
+}
+
 // The reading of the piece [s, e) of one clause, or false.
 bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out) {
     u32view q = t.folded();
@@ -549,6 +592,10 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
             out = {s, e, ms, me, 0, 0};
             return true;
         }
+    if (event_of_day(t, s, e, cs)) {
+        out = {s, e, 0, 0, 0, 0};
+        return true;
+    }
     if (could_be_content(t, s, e, ce)) return false;
     // Restated: another clause names the slot's figure, ranking or field
     // in the catalogue's words, and this clause names none.
