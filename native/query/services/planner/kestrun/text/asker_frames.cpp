@@ -7,8 +7,6 @@
 
 namespace harbex::kestrun::writing_detail {
 
-bool starts_at(u32view text, size_t i, u32view w) { return text.compare(i, w.size(), w) == 0; }
-
 // The longest word of the list at text[i], or 0.
 size_t word_of(u32view text, size_t i, std::initializer_list<u32view> words) {
     size_t best = 0;
@@ -179,8 +177,6 @@ const std::initializer_list<u32view> kRoleFields = {
     U"店铺",     U"渠道", U"平台", U"电商", U"跨境", U"市场", U"营销", U"商品", U"选品", U"计划", U"销售", U"财务",
     U"区域",     U"海外", U"业务", U"部门", U"团队", U"公司", U"运营", U"采购", U"客服", U"开发", U"设计"};
 
-bool framing_pause(char32_t c) { return u32view(U"，,。.；;：:、!！?？\n ").find(c) != u32view::npos; }
-
 Audience role_clause(u32view text, size_t i) {
     if (i > 0 && !framing_pause(text[i - 1])) return {};
     size_t head = word_of(text, i, kRoleHeads);
@@ -348,7 +344,6 @@ Audience context_clause(u32view text, size_t i) {
 }
 
 // The English role: As a warehouse planner, As the UK ads manager.
-bool latin(char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); }
 u32 lower_word(u32view text, size_t i, size_t& end) {
     u32 w;
     end = i;

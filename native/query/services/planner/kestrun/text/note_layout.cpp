@@ -15,7 +15,6 @@ namespace harbex::kestrun::writing_detail {
 // A number is a marker only where a list starts (1 at an item's start) or
 // goes on (the next number after a blank), and never before a digit (1.5万,
 // 1、2月): 近1. 或 3) in a clause stays as typed.
-bool line_break(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
 bool pause(char32_t c) {
     return line_break(c) || c == U'，' || c == U',' || c == U'；' || c == U';' || c == U'：' || c == U':' ||
            c == U'。' || c == U'、';

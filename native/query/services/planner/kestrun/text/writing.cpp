@@ -31,7 +31,6 @@ char32_t simplified(char32_t c) {
     return it != std::end(kSimplified) && it->first == c ? it->second : c;
 }
 
-
 // A full-width letter, digit or percent sign, as an IME leaves them (ＴｉｋＴｏｋ, 前３名, ＵＳＤ,
 // ３０％); full-width marks (，：（）) stay as typed, the readers know them.
 bool full_width_alnum(char32_t c) {
@@ -63,16 +62,6 @@ void plain_numerals(u32& text) {
 }
 
 }  // namespace
-
-namespace writing_detail {
-
-bool ascii_word(char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'_' || c == U'-'); }
-
-// Quotes: what stands inside them is read as typed.
-bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《'; }
-bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》'; }
-
-}  // namespace writing_detail
 
 namespace {
 

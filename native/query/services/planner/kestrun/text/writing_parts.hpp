@@ -6,6 +6,7 @@
 
 #include "rt/all.hpp"
 
+#include <cctype>
 #include <initializer_list>
 #include <unordered_map>
 #include <utility>
@@ -17,10 +18,10 @@ using rt::u32;
 using rt::u32view;
 
 // writing.cpp: the typed text's points.
-bool ascii_word(char32_t c);
+inline bool ascii_word(char32_t c) { return c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == U'_' || c == U'-'); }
 // Quotes: what stands inside them is read as typed.
-bool opens_quote(char32_t c);
-bool closes_quote(char32_t c);
+inline bool opens_quote(char32_t c) { return c == U'「' || c == U'『' || c == U'“' || c == U'‘' || c == U'《'; }
+inline bool closes_quote(char32_t c) { return c == U'」' || c == U'』' || c == U'”' || c == U'’' || c == U'》'; }
 
 // A text read so far and, for each of its points, the position of the typed question it was read from.
 struct Traced {
@@ -58,7 +59,7 @@ const std::unordered_map<char32_t, std::vector<const Row*>>& rows_by_first();
 bool fits(const Row& row, u32view q, size_t at);
 
 // note_layout.cpp: a note's bullets, numbers and line breaks, and Markdown.
-bool line_break(char32_t c);
+inline bool line_break(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
 bool pause(char32_t c);
 
 struct ListState {
@@ -72,12 +73,12 @@ bool may_hold_markdown(u32view q);
 Traced unmark(u32view q, bool& marked);
 
 // asker_frames.cpp: who asks and for whom.
-bool starts_at(u32view text, size_t i, u32view w);
+inline bool starts_at(u32view text, size_t i, u32view w) { return text.compare(i, w.size(), w) == 0; }
 // The longest word of the list at text[i], or 0.
 size_t word_of(u32view text, size_t i, std::initializer_list<u32view> words);
 bool ends_clause(u32view text, size_t i);
-bool framing_pause(char32_t c);
-bool latin(char32_t c);
+inline bool framing_pause(char32_t c) { return u32view(U"，,。.；;：:、!！?？\n ").find(c) != u32view::npos; }
+inline bool latin(char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); }
 u32 lower_word(u32view text, size_t i, size_t& end);
 
 // A frame of the asker's read as its twin: its length at the text's point, 0 when none.
