@@ -33,7 +33,7 @@ KESTRUN = ROOT / "native/query/services/planner/kestrun"
 OUT = KESTRUN / "coverage/language_class.inc"
 LEXICON = KESTRUN / "text/lexicon.cpp"
 SELLER_WORDS = [KESTRUN / f"text/seller_words{part}.cpp" for part in ("_rows", "_catalogue", "_english", "")]
-WRITING = KESTRUN / "text/writing.cpp"
+WRITING = [KESTRUN / f"text/{name}.cpp" for name in ("writing", "writing_words", "note_layout", "asker_frames", "letter_frames")]
 CATALOGUE = ROOT / "host/harbex/query/services/sample_catalogue.json"
 JIEBA_DICT = pathlib.Path("/usr/lib/python3/dist-packages/jieba/dict.txt")
 
@@ -310,7 +310,7 @@ def names():
 def rewritten():
     """What the writing reader rewrites before any reader sees it (咱 as 我们,
     甭 as 不用): a word holding one never reaches the table's lookup."""
-    text = WRITING.read_text(encoding="utf-8")
+    text = "".join(f.read_text(encoding="utf-8") for f in WRITING)
     return {m.group(1) for m in re.finditer(r'\{U"([^"]+)",\s*U"[^"]*"\}', text) if all(is_han(c) for c in m.group(1))}
 
 

@@ -59,7 +59,7 @@ inline void add_words(rt::u32view text, std::vector<rt::u32>& out) {
 }
 void language_words(std::vector<rt::u32>& out);     // coverage/language_words.cpp: words of the language
 void words_before_field(std::vector<rt::u32>& out);  // lexicon_reading.cpp: words that stand before a field
-void signature_words(std::vector<rt::u32>& out);    // writing.cpp: words of content and titles
+void signature_words(std::vector<rt::u32>& out);    // letter_frames.cpp: words of content and titles
 void tail_words(std::vector<rt::u32>& out);         // english_turns.cpp: words after an amount
 void foreign_words(std::vector<rt::u32>& out);      // foreign_words.cpp: German, Spanish and French words
 }  // namespace english_vocabulary
