@@ -24,7 +24,15 @@ part-of-speech tag):
 - time words: the words of two to four characters it tags t (从前, 当年,
   平时), and the few of other tags that name a time (以前, 往常): the
   object of a likeness that names one (像从前那样) compares with a period,
-  which is content.
+  which is content;
+- figure nouns (scripts/figure_nouns.txt, a reviewed list written from the
+  walks of life sellers borrow from: fishing, the gym, mahjong, a kitchen …):
+  jieba's tags do not tell 渔获 or 火候 from 耳机, so the nouns that name a
+  figure, a measure, an event or a state and never goods are listed by hand
+  (read where a common word is), and apart from them the nouns that name a
+  role or a place (老大, 鱼塘: read only beside the value they restate);
+  a listed noun is no name nor time, whatever jieba's tag, and one of a role
+  or a place is no common word either (jieba tags 老大 an adjective).
 
     python3 scripts/gen_figure_words.py          # writes the file
     python3 scripts/gen_figure_words.py --check  # fails when the file is stale
@@ -43,6 +51,9 @@ NOT_COMMON = {"m", "q", "t", "eng", "x", "n", "nz", "ng"}
 SINGLE_TAGS = {"v", "a", "d", "vn", "an", "ad", "vg", "ag", "zg", "uv"}
 SINGLE_LEAST = 500
 TIME_TAGS = {"t"}
+NOUNS = ROOT / "scripts/figure_nouns.txt"
+# Morphemes of the rows' own kind: a word holding one is never read as a figure.
+ROW_MORPHEMES = set("品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬率额价费")
 TIME_OTHER = {"以前", "之前", "以往", "往常", "过去", "原来", "当初", "上次", "上回", "那时", "平常", "往年"}
 
 
@@ -51,12 +62,14 @@ def han(word):
 
 
 def tables():
-    names, common, singles, times = set(), set(), set(), set(TIME_OTHER)
+    names, common, singles, times, verbs = set(), set(), set(), set(TIME_OTHER), set()
     for line in JIEBA_DICT.read_text(encoding="utf-8").splitlines():
         parts = line.split()
         if len(parts) != 3 or not han(parts[0]):
             continue
         word, freq, tag = parts[0], int(parts[1]), parts[2]
+        if tag in {"v", "vn"}:
+            verbs.add(word)
         is_name = tag in NAME_TAGS or (tag == "nz" and freq >= NZ_LEAST)
         if len(word) == 1:
             if tag in SINGLE_TAGS and freq >= SINGLE_LEAST:
@@ -71,7 +84,52 @@ def tables():
                 names.add(word)
         elif tag not in NOT_COMMON and freq >= COMMON_LEAST:
             common.add(word)
+    # The reviewed list outranks jieba's coarse tags (it files 家族, 江湖 and
+    # 连胜 with the names, 老四 with the times).
+    figures, roles = figure_nouns()
+    listed = set(figures) | set(roles)
+    names -= listed
+    times -= listed
+    # 老大 and 据点 say alone which row they mean (上个月的老大，毛利多少): a
+    # noun of a role or a place is read only beside the value it restates,
+    # unless the word is a verb as well (导演, 中转, 裁判 of jieba's v, vn).
+    common -= set(roles) - verbs
     return sorted(names), sorted(common, key=lambda w: w.encode("utf-8")), sorted(singles), sorted(times)
+
+
+def figure_nouns():
+    """The listed nouns: (figure nouns, nouns of a role or a place)."""
+    figures, values, seen = [], [], set()
+    for n, line in enumerate(NOUNS.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        word = line.lstrip("=")
+        where = f"{NOUNS.name}:{n}: {word}"
+        if not (2 <= len(word) <= 4 and han(word)):
+            raise SystemExit(f"{where}: a figure noun is two to four Han characters")
+        if word in seen:
+            raise SystemExit(f"{where}: listed twice")
+        if ROW_MORPHEMES & set(word):
+            raise SystemExit(f"{where}: holds a morpheme of the rows, never read as a figure")
+        seen.add(word)
+        (values if line.startswith("=") else figures).append(word)
+    key = lambda w: w.encode("utf-8")
+    return sorted(figures, key=key), sorted(values, key=key)
+
+
+def blob(name, words):
+    lines = [f"const char {name}[] ="]
+    chunk = []
+    for w in words:
+        chunk.append(w)
+        if len(chunk) == 24:
+            lines.append('    "' + "\\n".join(chunk) + '\\n"')
+            chunk = []
+    if chunk:
+        lines.append('    "' + "\\n".join(chunk) + '\\n"')
+    lines[-1] += ";"
+    return lines
 
 
 def words_array(name, words):
@@ -98,16 +156,14 @@ def render(names, common, singles, times):
     lines += words_array("kNameWords", names)
     lines.append("")
     lines.append(f"// Common words ({len(common)}), one a line, sorted by their UTF-8 bytes.")
-    lines.append("const char kCommonWords[] =")
-    chunk = []
-    for w in common:
-        chunk.append(w)
-        if len(chunk) == 24:
-            lines.append('    "' + "\\n".join(chunk) + '\\n"')
-            chunk = []
-    if chunk:
-        lines.append('    "' + "\\n".join(chunk) + '\\n"')
-    lines[-1] += ";"
+    lines += blob("kCommonWords", common)
+    figures, values = figure_nouns()
+    lines.append("")
+    lines.append(f"// Figure nouns of scripts/figure_nouns.txt ({len(figures)}), sorted the same way.")
+    lines += blob("kFigureNouns", figures)
+    lines.append("")
+    lines.append(f"// Nouns of a role or a place there, read beside the value they restate ({len(values)}).")
+    lines += blob("kValueNouns", values)
     lines.append("")
     lines.append(f"// Common characters that join common words ({len(singles)}).")
     lines.append('const char32_t kCommonSingles[] = U"' + "".join(singles) + '";')

@@ -36,6 +36,9 @@ CASES = [
     # a clause that frames the question; a value it names still applies
     C("英国站最近发烧了吗，上月它的订单量", "f", "IO", S_ORDERS.replace("{w}", UK), "上月"),
     C("丰收了吗，上周的毛利", "f", "IO", S_PROFIT, "上周"),
+    # a noun of the reviewed list of figure nouns, never goods (天气, 火候)
+    C("上个月的天气怎么样，销售额多少", "f", "IO", S_PRICE, "上月"),
+    C("火候到了吗，上周各品牌的销量", "f", "IO", by("brand_name", "order_qty"), "上周"),
     # stays asked: a name, a code, a store's name, a metric the catalogue
     # lacks, a condition, a modifier of the figure, a product status
     C("上月华东怎么样，销售额多少", "f"),
@@ -61,8 +64,8 @@ CASES = [
     C("小米那边呢，上周销售额多少", "f"),
     C("给耳机做个体检，上个月的销售额", "f"),
     C("耳机还剩多少，可售库存", "f"),
-    C("上个月的天气怎么样，销售额多少", "f"),
-    C("火候到了吗，上周各品牌的销量", "f"),
+    C("上个月的耳机怎么样，销售额多少", "f"),
+    C("锅到了吗，上周各品牌的销量", "f"),
     # stays asked: nothing else says the figure, or the figure is a grouping
     C("上个月的收成", "f"),
     C("上个月的收成，按渠道", "f"),

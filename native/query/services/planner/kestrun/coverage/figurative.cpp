@@ -126,8 +126,7 @@ bool narrows(u32view q, size_t i, size_t clause_end) {
 }
 
 // Whether the UTF-8 word is a line of the sorted blob, searched in place.
-bool common_word(std::string_view key) {
-    std::string_view blob(kCommonWords, sizeof(kCommonWords) - 1);
+bool in_blob(std::string_view blob, std::string_view key) {
     size_t lo = 0, hi = blob.size();  // both at the start of a line
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
@@ -143,23 +142,34 @@ bool common_word(std::string_view key) {
     return false;
 }
 
+bool common_word(std::string_view key) { return in_blob({kCommonWords, sizeof(kCommonWords) - 1}, key); }
+
+// A figure noun of the reviewed list (渔获, 火候, 海拔): read where a common word is.
+bool listed_figure(std::string_view key) { return in_blob({kFigureNouns, sizeof(kFigureNouns) - 1}, key); }
+
+// After a figure noun only the language's characters join (火候还行, 渔获不错):
+// another character may make a compound that names goods (热身 + 服).
+const u32view kAfterNoun = U"的了还都也就是有在很太又再才把被给和与跟不没真挺好";
+
 // Whether the Han stretch is made of the common language: of the
 // dictionary's common words (at least one of two characters or more) and
 // the characters that join them; a single character after 最 (最氪, 最猛)
 // is a ranking's predicate.
-bool of_common_words(u32view text) {
+bool of_common_words(u32view text, bool roles = false) {
     // 哪, 这, 那 and a measure word open it (哪块地丰收了, 把个脉) without naming anything.
     if (!text.empty() && u32view(U"哪这那").find(text[0]) != u32view::npos) text.remove_prefix(1);
     size_t n = text.size();
-    std::vector<char> reach(n + 1, 0), with_word(n + 1, 0);
+    std::vector<char> reach(n + 1, 0), with_word(n + 1, 0), after_noun(n + 1, 0);
     reach[0] = 1;
     for (size_t i = 0; i < n; ++i) {
         if (!reach[i]) continue;
         // A measure word may open it (哪块地丰收了, 把个脉).
         bool single = u32view(kCommonSingles).find(text[i]) != u32view::npos || (i > 0 && text[i - 1] == U'最') ||
                       (i == 0 && u32view(U"个块家条位只").find(text[i]) != u32view::npos);
+        if (single && after_noun[i] && kAfterNoun.find(text[i]) == u32view::npos) single = false;
         if (single) {
             reach[i + 1] = 1;
+            after_noun[i + 1] = 0;
             with_word[i + 1] = with_word[i + 1] || with_word[i] || (i > 0 && text[i - 1] == U'最');
         }
         // A word and its negation asked together (旺不旺) are a word.
@@ -167,11 +177,18 @@ bool of_common_words(u32view text) {
             reach[i + 3] = 1;
             with_word[i + 3] = 1;
         }
-        for (size_t len = 2; len <= 4 && i + len <= n; ++len)
-            if (common_word(rt::u32to8(text.substr(i, len)))) {
+        for (size_t len = 2; len <= 4 && i + len <= n; ++len) {
+            std::string key = rt::u32to8(text.substr(i, len));
+            bool common = common_word(key);
+            if (common || listed_figure(key) ||
+                (roles && in_blob({kValueNouns, sizeof(kValueNouns) - 1}, key))) {
+                // Reached only by a noun: what follows must be a word or the language's.
+                if (!common && !reach[i + len]) after_noun[i + len] = 1;
+                if (common) after_noun[i + len] = 0;
                 reach[i + len] = 1;
                 with_word[i + len] = 1;
             }
+        }
     }
     return reach[n] && with_word[n];
 }
@@ -204,8 +221,9 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
         if (text.find(n) != u32view::npos) return true;
     for (u32view d : kDomainWords)
         if (text.find(d) != u32view::npos) return true;
-    // Its unowned characters, run by run, are the common language.
-    for (size_t i = s; i < e;) {
+    // Its unowned characters, run by run, are the common language, or it is
+    // a figure noun of the list whole (谢幕, of which 谢 is the language's).
+    for (size_t i = figure_noun(text, false) ? e : s; i < e;) {
         if (t.at(i) != Owner::none || !han(q[i])) {
             ++i;
             continue;
@@ -572,6 +590,22 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
     while (ce < q.size() && !clause_mark(q, ce)) ++ce;
     // A pronoun for the value the question named before it (德国站…，上月它的
     // 广告费): that value, which the plan applies.
+    // A noun of the list whose characters the language's words took in part
+    // (谢 of 谢幕, 的 and 地 of 目的地): the piece is the whole noun.
+    [&] {
+        for (size_t a = s; a + 3 >= s && a <= s; --a) {
+            if (a < s && (a < cs || t.at(a) != Owner::language || !han(q[a]))) return;
+            for (size_t z = e; z <= e + 3 && z <= ce; ++z) {
+                if (z > e && (t.at(z - 1) != Owner::language || !han(q[z - 1]))) break;
+                if ((a < s || z > e) && figure_noun(q.substr(a, z - a), true)) {
+                    s = a;
+                    e = z;
+                    return;
+                }
+            }
+            if (a == 0) return;
+        }
+    }();
     u32view text = q.substr(s, e - s);
     if ((text == U"它" || text == U"它们") && e < q.size() && q[e] == U'的') {
         for (size_t i = cs; i-- > 0;)
@@ -596,6 +630,26 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
         out = {s, e, 0, 0, 0, 0};
         return true;
     }
+    // A noun that restates a value the question names (美国这个鱼塘, 大本营美国),
+    // or one the question glosses in the catalogue's words (体脂率就看毛利率).
+    for (auto [ps, pe] : {value_restated(t, s, e), figure_of_metric(t, s, e, ce), glossed(t, s, e, cs, ce)})
+        if (ps < pe) {
+            out = {s, e, ps, pe, 0, 0};
+            return true;
+        }
+    // Where a metric is asked and the clause names it right after the asking
+    // word (渔获有多少单, 收成是多少销售额): that metric, which the word does
+    // not modify.
+    if (Slot slot = slot_of(t, s, e, cs, ce); slot == Slot::metric) {
+        size_t a = e;
+        while (a < ce && (rt::is_space(q[a]) || t.at(a) == Owner::language)) ++a;
+        size_t z = a;
+        while (z < ce && t.at(z) == Owner::metric) ++z;
+        if (a > e && z > a && only_language(t, z, ce) && !could_be_content(t, s, e, e)) {
+            out = {s, e, a, z, 0, 0};
+            return true;
+        }
+    }
     if (could_be_content(t, s, e, ce)) return false;
     // Restated: another clause names the slot's figure, ranking or field
     // in the catalogue's words, and this clause names none.
@@ -604,6 +658,15 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
                   : slot == Slot::ranking ? Owner::order_limit
                   : slot == Slot::field   ? Owner::grouping
                                           : Owner::none;
+    // Where a metric stands before the clause's ranking (哪个渠道海拔最高，按销售额):
+    // the metric another clause names, this one naming none.
+    if (slot == Slot::ranking && e < ce && t.at(e) == Owner::order_limit && !holds(t, Owner::metric, cs, ce)) {
+        auto [ps, pe] = run_outside(t, Owner::metric, cs, ce);
+        if (ps < pe) {
+            out = {s, e, ps, pe, 0, 0};
+            return true;
+        }
+    }
     if (plain != Owner::none && !holds(t, plain, cs, ce)) {
         auto [ps, pe] = run_outside(t, plain, cs, ce);
         if (ps < pe) {
@@ -629,7 +692,9 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
     // language's words (做个, 想, 需要, 了吗, 怎么样).
     bool yes_no = false;
     for (size_t i = s; i < e && !yes_no; ++i) yes_no = a_not_a(q, i);
-    if (!holds(t, Owner::language, cs, ce) && !yes_no) return false;
+    // A figure noun of the list names a frame by itself (练腿日：…, 家底，…).
+    bool listed = figure_noun(text, false);
+    if (!holds(t, Owner::language, cs, ce) && !yes_no && !listed) return false;
     // Nor is a clause that runs on past the figure into what a reader owns
     // (我有种预感上月…: the rest of a sentence whose claim was taken out).
     for (size_t i = e; i < ce; ++i)
@@ -646,6 +711,26 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
 }
 
 }  // namespace
+
+bool figure_noun(u32view word, bool roles_too) {
+    if (word.size() < 2 || word.size() > 4 || !han_only(word)) return false;
+    std::string key = rt::u32to8(word);
+    return listed_figure(key) || (roles_too && in_blob({kValueNouns, sizeof(kValueNouns) - 1}, key));
+}
+
+bool common_language_with_role(u32view text) {
+    if (!han_only(text)) return false;
+    bool role = false;
+    for (size_t i = 0; i + 2 <= text.size() && !role; ++i)
+        for (size_t n = 2; n <= 4 && i + n <= text.size() && !role; ++n) role = figure_noun(text.substr(i, n), true);
+    return role && of_common_words(text, true);
+}
+
+bool names_no_content(u32view word) {
+    const Words& w = words();
+    return !has_word(word, w.names, w.longest_name) && !has_word(word, w.metrics, w.longest_metric) &&
+           !has_word(word, w.times, w.longest_time);
+}
 
 std::vector<FigurativeReading> figurative_readings(const OwnerTable& t,
                                                    const std::vector<std::pair<size_t, size_t>>& unowned) {

@@ -37,4 +37,31 @@ struct FigurativeReading {
 std::vector<FigurativeReading> figurative_readings(const OwnerTable& table,
                                                    const std::vector<std::pair<size_t, size_t>>& unowned);
 
+// Whether the word is a noun of the reviewed list of figure nouns
+// (scripts/figure_nouns.txt): one that names a figure, a measure or a state
+// (渔获, 火候), or with `roles_too` also one that names a role or a place
+// (老大, 鱼塘), read only beside the value it restates.
+bool figure_noun(rt::u32view word, bool roles_too);
+
+// Whether the Han text is of the common language and the list's nouns, one
+// of them at least (卡在半山腰, 亲戚).
+bool common_language_with_role(rt::u32view text);
+
+// Whether the Han text holds no name, no metric the catalogue lacks and no time.
+bool names_no_content(rt::u32view text);
+
+// Nouns read by a structure that states what they stand for
+// (figure_nouns.cpp); each gives the run of the plain words, or {0, 0}:
+// - a value a noun restates: named, then 这/那, a measure word and the noun
+//   (美国这个鱼塘, Temu这根竿), or the noun as an epithet right before it
+//   (大本营美国), or a phrase of one before 的 and the value (卡在半山腰的二部);
+// - a gloss: the noun and a copula with what the catalogue names (体脂率就看
+//   毛利率), or a clause of a figure and then …，就是 a metric (击杀数，就是订单量).
+std::pair<size_t, size_t> value_restated(const OwnerTable& table, size_t start, size_t end);
+// - a figure noun of the list right before the metric its clause asks for,
+//   over 的 (渔获订单量, 收成的销售额): that metric, which it names in a figure.
+std::pair<size_t, size_t> figure_of_metric(const OwnerTable& table, size_t start, size_t end, size_t clause_end);
+std::pair<size_t, size_t> glossed(const OwnerTable& table, size_t start, size_t end, size_t clause_start,
+                                  size_t clause_end);
+
 }  // namespace harbex::kestrun

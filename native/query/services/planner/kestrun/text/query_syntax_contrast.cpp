@@ -639,6 +639,12 @@ std::optional<RepairAt> restatement_at(Reading& r, u32view q, size_t at) {
     u32view before = q.substr(0, said_end), said = q.substr(from, stop - from);
     if (bool agrees = false; ratio_definition(r, before, said, agrees))
         return agrees ? RepairAt{Edit{at, stop, u32()}, false, stop} : RepairAt{std::nullopt, true, stop};
+    // A figure said in other words and then in the catalogue's (每个销售的击杀数，就是订单量):
+    // the restatement is that figure alone, and nothing before names one.
+    if (things(r, K::metric, before).empty()) {
+        std::vector<Span> m = things(r, K::metric, said);
+        if (m.size() == 1 && m[0].first == 0 && m[0].second == said.size()) return RepairAt{Edit{at, from, u32()}, false, stop};
+    }
     for (K kind : {K::metric, K::value, K::field, K::department})
         if (names_another(r, kind, before, said)) return RepairAt{std::nullopt, true, stop};
     if (auto time = restated_time(r, q, said_end, at, from, stop)) return time;

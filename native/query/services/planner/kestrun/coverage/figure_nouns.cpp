@@ -1,0 +1,157 @@
+// Nouns that stand for a value or a figure by a structure that says so: a
+// value named and restated (美国这个鱼塘, 大本营美国), and a gloss (体脂率就看毛利率,
+// 击杀数，就是订单量).
+#include "coverage/figurative.hpp"
+
+#include <algorithm>
+
+namespace harbex::kestrun {
+
+namespace {
+
+using rt::u32view;
+
+bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+bool mark(char32_t c) { return u32view(U"，,。；;：:!！?？\n~～…").find(c) != u32view::npos; }
+
+bool names_value(Owner o) { return o == Owner::value || o == Owner::platform || o == Owner::window; }
+
+// Measure words that count goods, whatever noun follows (这款X, 这批X, 这件X,
+// 这种X, 这类X): the noun narrows to goods, it restates nothing.
+const u32view kGoodsMeasures = U"款批件种类套双盒瓶包袋箱样些份支";
+// Measure words after which a noun of one character restates the value
+// (Temu这根竿, 美国这台车, 英国那口锅, tk这道菜): a seller names goods by a word
+// of their own (这根数据线, 这台电脑 stay asked), and these measures do not
+// count what the catalogue sells by its one-character name.
+const u32view kFigureMeasures = U"根台口道艘座棵杆";
+const u32view kAnyMeasure = U"个根台口道艘座棵杆条只位块片家张间盘局场艘匹头";
+// Characters a one-character noun never is: the rows' own kind, and the
+// language's.
+const u32view kNotNoun = U"品款货客户店站仓单码商卖买销售库号牌类型季节促期假旬率额价费的了是有在多少几么";
+
+// Morphemes of goods, customers and stores.
+const u32view kRowKind = U"品款货客户店站仓单码商卖买销售库号牌类型";
+
+// The run of owner `o` that ends at `end`.
+size_t run_start(const OwnerTable& t, size_t end) {
+    Owner o = t.at(end - 1);
+    size_t a = end - 1;
+    while (a > 0 && t.at(a - 1) == o) --a;
+    return a;
+}
+
+// Whether the noun [s, e) restates a value after 这/那 and the measure word `m`.
+bool restating_noun(u32view noun, char32_t m) {
+    if (kGoodsMeasures.find(m) != u32view::npos) return false;
+    if (figure_noun(noun, true)) return kAnyMeasure.find(m) != u32view::npos;
+    return noun.size() == 1 && han(noun[0]) && kNotNoun.find(noun[0]) == u32view::npos &&
+           kFigureMeasures.find(m) != u32view::npos;
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> value_restated(const OwnerTable& t, size_t s, size_t e) {
+    u32view q = t.folded();
+    if (s >= e) return {0, 0};
+    // The demonstrative and the measure word open the piece, or stand right before it.
+    size_t d = u32view::npos, noun = s;
+    if (e - s >= 3 && (q[s] == U'这' || q[s] == U'那')) {
+        d = s;
+        noun = s + 2;
+    } else if (s >= 2 && (q[s - 2] == U'这' || q[s - 2] == U'那')) {
+        d = s - 2;
+    }
+    if (d != u32view::npos) {
+        // Over blanks and a word of the language (英国站这条攀登线: 站).
+        size_t b = d;
+        while (b > 0 && rt::is_space(q[b - 1])) --b;
+        for (size_t k = 0; k < 2 && b > 0 && t.at(b - 1) == Owner::language && han(q[b - 1]); ++k) --b;
+        if (b > 0 && names_value(t.at(b - 1)) && t.at(d) != Owner::value && t.at(d + 1) != Owner::value &&
+            restating_noun(q.substr(noun, e - noun), q[d + 1]))
+            return {run_start(t, b), b};
+        return {0, 0};
+    }
+    // An epithet right before the value (大本营美国, 老幺TikTok).
+    size_t a = e;
+    while (a < q.size() && rt::is_space(q[a])) ++a;
+    if (a < q.size() && (t.at(a) == Owner::value || t.at(a) == Owner::platform) && figure_noun(q.substr(s, e - s), true)) {
+        size_t z = a;
+        while (z < q.size() && t.at(z) == t.at(a)) ++z;
+        return {a, z};
+    }
+    // A phrase that says of the value it describes what the list's noun does
+    // (卡在半山腰的二部, 亲戚的Walmart): a value it selects nothing from. Of
+    // goods or a field (还在爬坡的SKU) it would select rows, and is asked.
+    if (a < q.size() && q[a] == U'的') {
+        size_t v = a + 1;
+        while (v < q.size() && rt::is_space(q[v])) ++v;
+        if (v < q.size() && (t.at(v) == Owner::value || t.at(v) == Owner::platform) &&
+            common_language_with_role(q.substr(s, e - s)) && names_no_content(q.substr(s, e - s))) {
+            size_t z = v;
+            while (z < q.size() && t.at(z) == t.at(v)) ++z;
+            return {v, z};
+        }
+    }
+    return {0, 0};
+}
+
+std::pair<size_t, size_t> figure_of_metric(const OwnerTable& t, size_t s, size_t e, size_t ce) {
+    u32view q = t.folded();
+    if (!figure_noun(q.substr(s, e - s), false)) return {0, 0};
+    size_t a = e;
+    while (a < ce && (rt::is_space(q[a]) || q[a] == U'的')) ++a;
+    size_t z = a;
+    while (z < ce && t.at(z) == Owner::metric) ++z;
+    if (z == a) return {0, 0};
+    return {a, z};
+}
+
+std::pair<size_t, size_t> glossed(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    static const u32view kCopulas[] = {U"也就是", U"指的是", U"说的是", U"就是", U"就看", U"代表", U"即"};
+    u32view noun = q.substr(s, e - s);
+    // A word of goods, customers or stores (新客户就是…) is content, whatever it is glossed as.
+    if (noun.size() > 8 || !std::all_of(noun.begin(), noun.end(), han) || !names_no_content(noun) ||
+        std::any_of(noun.begin(), noun.end(), [](char32_t c) { return kRowKind.find(c) != u32view::npos; }))
+        return {0, 0};
+    // What the copula names, in the catalogue's words, and only the
+    // language's particles after it to the clause's end (…就是销量吗 asks
+    // whether; …就是销量最好的 picks goods out).
+    auto plain_after = [&](size_t from, size_t end, bool metric_only) -> std::pair<size_t, size_t> {
+        while (from < end && rt::is_space(q[from])) ++from;
+        for (u32view c : kCopulas) {
+            if (q.substr(from, c.size()) != c) continue;
+            size_t r = from + c.size();
+            while (r < end && rt::is_space(q[r])) ++r;
+            if (r >= end) return {0, 0};
+            Owner o = t.at(r);
+            bool fits = o == Owner::metric ||
+                        (!metric_only && (o == Owner::value || o == Owner::platform || o == Owner::grouping ||
+                                          o == Owner::field));
+            if (!fits) return {0, 0};
+            size_t z = r;
+            while (z < end && t.at(z) == o) ++z;
+            for (size_t k = z; k < end; ++k)
+                if (!rt::is_space(q[k]) && u32view(U"吧嘛啊呀哈啦").find(q[k]) == u32view::npos) return {0, 0};
+            return {r, z};
+        }
+        return {0, 0};
+    };
+    // In its own clause: 体脂率就看毛利率; 水位指的是可售库存 (指 left unowned).
+    if (noun.size() > 1 && (noun.back() == U'指' || noun.back() == U'说') && q.substr(e, 2) == U"的是") {
+        noun.remove_suffix(1);
+        if (auto in = plain_after(e - 1, ce, false); in.first < in.second && names_no_content(noun)) return in;
+    }
+    if (auto in = plain_after(e, ce, false); in.first < in.second) return in;
+    // A clause that names no figure of its own, then one that says what it
+    // is: 打窝的钱上个月撒了多少，就是广告费.
+    if (ce >= q.size()) return {0, 0};
+    for (size_t k = cs; k < ce; ++k)
+        if (t.at(k) == Owner::metric) return {0, 0};
+    size_t ns = ce + 1, ne = ns;
+    while (ne < q.size() && !mark(q[ne])) ++ne;
+    return plain_after(ns, ne, true);
+}
+
+}  // namespace harbex::kestrun
