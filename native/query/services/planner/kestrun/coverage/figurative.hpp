@@ -53,7 +53,7 @@ bool names_no_content(rt::u32view text);
 // Nouns read by a structure that states what they stand for
 // (figure_nouns.cpp); each gives the run of the plain words, or {0, 0}:
 // - a value a noun restates: named, then 这/那, a measure word and the noun
-//   (美国这个鱼塘, Temu这根竿), or the noun as an epithet right before it
+//   (美国这个鱼塘, 德国这艘船), or the noun as an epithet right before it
 //   (大本营美国), or a phrase of one before 的 and the value (卡在半山腰的二部);
 // - a gloss: the noun and a copula with what the catalogue names (体脂率就看
 //   毛利率), or a clause of a figure and then …，就是 a metric (击杀数，就是订单量).

@@ -21,10 +21,10 @@ bool names_value(Owner o) { return o == Owner::value || o == Owner::platform || 
 // 这种X, 这类X): the noun narrows to goods, it restates nothing.
 const u32view kGoodsMeasures = U"款批件种类套双盒瓶包袋箱样些份支";
 // Measure words after which a noun of one character restates the value
-// (Temu这根竿, 美国这台车, 英国那口锅, tk这道菜): a seller names goods by a word
-// of their own (这根数据线, 这台电脑 stay asked), and these measures do not
-// count what the catalogue sells by its one-character name.
-const u32view kFigureMeasures = U"根台口道艘座棵杆";
+// (tk这道菜, 德国这艘船, 美国这座山): they count no goods a marketplace sells.
+// 根, 台, 口 and 杆 count goods as often (这根竿, 这台车, 那口锅 may be the rod,
+// the car or the pot sold), and stay asked.
+const u32view kFigureMeasures = U"道艘座";
 const u32view kAnyMeasure = U"个根台口道艘座棵杆条只位块片家张间盘局场艘匹头";
 // Characters a one-character noun never is: the rows' own kind, and the
 // language's.
@@ -47,6 +47,30 @@ bool restating_noun(u32view noun, char32_t m) {
     if (figure_noun(noun, true)) return kAnyMeasure.find(m) != u32view::npos;
     return noun.size() == 1 && han(noun[0]) && kNotNoun.find(noun[0]) == u32view::npos &&
            kFigureMeasures.find(m) != u32view::npos;
+}
+
+// Whether a noun may be glossed: made of the list's nouns and the common
+// language, each part before or after 的 (卧推的重量, 打窝的钱), a measure of
+// it allowed at its end (体脂率, 击杀数). A noun of goods glossed as a figure
+// (耳机就是销售额, 耳机的数量就是销量) says which goods the figure counts, and is
+// asked about.
+bool glossable(u32view noun) {
+    static const u32view kMeasureNouns[] = {U"重量", U"数量", U"高度", U"温度", U"分数", U"读数", U"指数", U"数值"};
+    bool any = false;
+    while (!noun.empty()) {
+        size_t k = noun.find(U'的');
+        u32view part = noun.substr(0, k);
+        noun = k == u32view::npos ? u32view() : noun.substr(k + 1);
+        for (u32view m : kMeasureNouns)
+            if (part.size() >= m.size() && part.substr(part.size() - m.size()) == m) part.remove_suffix(m.size());
+        if (!part.empty() && u32view(U"率数量值度位钱").find(part.back()) != u32view::npos &&
+            !common_language_with_role(part))
+            part.remove_suffix(1);
+        if (part.empty()) continue;
+        if (!common_language_with_role(part)) return false;
+        any = true;
+    }
+    return any;
 }
 
 }  // namespace
@@ -141,8 +165,10 @@ std::pair<size_t, size_t> glossed(const OwnerTable& t, size_t s, size_t e, size_
     // In its own clause: 体脂率就看毛利率; 水位指的是可售库存 (指 left unowned).
     if (noun.size() > 1 && (noun.back() == U'指' || noun.back() == U'说') && q.substr(e, 2) == U"的是") {
         noun.remove_suffix(1);
-        if (auto in = plain_after(e - 1, ce, false); in.first < in.second && names_no_content(noun)) return in;
+        if (auto in = plain_after(e - 1, ce, false); in.first < in.second && names_no_content(noun) && glossable(noun))
+            return in;
     }
+    if (!glossable(noun)) return {0, 0};
     if (auto in = plain_after(e, ce, false); in.first < in.second) return in;
     // A clause that names no figure of its own, then one that says what it
     // is: 打窝的钱上个月撒了多少，就是广告费.
