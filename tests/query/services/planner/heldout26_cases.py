@@ -312,6 +312,7 @@ DAYS26 = FRESH_DAYS
 
 # The clear questions still asked back, with why (the lead fills it after the raw run).
 NEEDLESS_ASKS = {
+    '英国那口锅近30天的毛利率': '「那口锅」 may be the goods the measure word counts (根, 台, 口 count goods as often as a figure)',
     '播报一下昨天的销售天气：全站销售额多少度': '「销售天气：全站」 is not read',
     '德国这个月降温了吗，报一下本月德国销售额': '「降温」 is not read',
     '上个月各平台的毛利气温分布': '「气温」 is not read',

@@ -330,6 +330,7 @@ HALF_B_CASES = [
 CASES = HALF_A_CASES + HALF_B_CASES
 HALF_B = {c.question for c in HALF_B_CASES}
 NEEDLESS_ASKS = {
+    'Temu这根竿上月收获了多少毛利': '「这根竿」 may be the goods the measure word counts (根, 台, 口 count goods as often as a figure)',
     '上周这一网撒下去，各国家捞上来多少销售额': '「这一网撒下去」 is not read',
     '近30天哪个广告活动上钩的鱼最多（按点击量）': '「上钩的鱼」 is not read',
     '打窝的钱上个月撒了多少，就是广告费': '「打窝的钱」 is not read',
