@@ -4,7 +4,8 @@ ground, a race): a verb of getting or putting said of the metric its clause
 names (各渠道演了多少销售额, 捞回来的销售额, 广告费撒了多少) is that metric; 各
 and a one-character verb after the values named (二部和三部各收了多少) is a row
 per value; a ranking predicate (唱得最响, 跑得最慢) restated by an explicit
-ranking in another clause is that ranking, with its direction. What could
+ranking in another clause is that ranking, with its direction; a clause of a
+verb and the count of its action (逛了一圈) frames the question. What could
 change the answer stays asked: a business act that changes what is counted
 (退, 补, 亏, 丢), modality, comparison and waste (能收, 多赚, 白花), a
 condition on the rows (新上来的), a predicate of the other end than the
@@ -36,6 +37,9 @@ CASES = [
     C("近7天哪个品牌跑得最慢，销量垫底的", "ranking", "IO", top("brand_name", "order_qty", "ASC"), "近7天"),
     C("上个月哪个销售小组唱得最响，销售额排第一的", "ranking", "IO", top("team_name", "price", "DESC"), "上月"),
     C("近30天哪个平台爬得最高，销量前三", "ranking", "IO", top("platform_name", "order_qty", "DESC", 3), "近30天"),
+    # a framing clause of a verb and the count of its action
+    C("逛了一圈，上周各国家销售额", "frame", "IO", b("country_name", "price"), "上周"),
+    C("跑了一趟，上个月美国站销量多少", "frame", "IO", t("order_qty", US), "上月"),
     # still asked
     C("上个月各国家退回来的销售额", "getting"),       # a business act: refunds
     C("上个月各国家退了多少销售额", "getting"),
@@ -52,6 +56,8 @@ CASES = [
     C("上个月哪个品牌跑得最快", "ranking"),           # no ranking named
     C("上周还在爬坡的SKU，销量后五名", "ranking"),      # a condition
     C("上个月的耳机收了多少销售额", "noun"),
+    C("忙了一圈，上个月的耳机，销量多少", "noun"),
+    C("钓了一晚上，昨天各平台订单量", "frame"),        # a span of time may be the window
 ]
 
 globals().update(answer_checks(CASES))

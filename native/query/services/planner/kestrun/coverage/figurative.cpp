@@ -227,7 +227,17 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
         bool manner = j == i + 1 && j + 1 < ce && q[j] == U'得' && q[j + 1] == U'最' &&
                       (u32view(kCommonSingles).find(q[i]) != u32view::npos ||
                        kGettingSingles.find(q[i]) != u32view::npos);
-        if (!measure && !tail && !manner && !of_common_words(q.substr(i, j - i))) return true;
+        // The count of an action after its verb and 了 (逛了一圈, 跑了一趟): how
+        // often it was done, no count of the rows; and the verb of one
+        // character before it, which no clipped value is (a value takes no 了).
+        auto action_count = [&](size_t k) {
+            return k + 1 < ce && q[k] == U'一' && u32view(U"圈下把轮趟遍通番回").find(q[k + 1]) != u32view::npos;
+        };
+        bool times = i > 0 && q[i - 1] == U'了' && (j - i == 2 || (j - i == 3 && q[i + 2] == U'儿')) && action_count(i);
+        bool aspect = j == i + 1 && j + 1 < ce && q[j] == U'了' && action_count(j + 1) &&
+                      (u32view(kCommonSingles).find(q[i]) != u32view::npos ||
+                       kGettingSingles.find(q[i]) != u32view::npos);
+        if (!measure && !tail && !manner && !aspect && !times && !of_common_words(q.substr(i, j - i))) return true;
         i = j;
     }
     const Words& w = words();
