@@ -561,6 +561,10 @@ const u32view kCountingActs[] = {
 // Characters of modality, comparison, waste and plans: another quantity
 // than the figure (能收多少, 多赚了多少, 白花了多少, 少收了, 超花了, 预计收).
 const u32view kOtherQuantity = U"能会要该应想可需差多少再又另更白省超比预估望待将没不未别";
+// Verbs a reader gives a figure of their own (花 and 烧 spend, 剩 and 存 what
+// is left, 到 and 至 a span's end), and prepositions: said of another metric
+// (花了多少销售额, 还剩多少销售额, 销售额到现在多少) they are asked about.
+const u32view kOwnFigureVerbs = U"花烧投砸剩存余欠到至从自截止起在对给跟和与向往";
 // Characters of a condition on the rows (新上来的, 大单, 首单, 整箱): which rows
 // are counted, not how the figure came in.
 const u32view kRowCondition = U"新老旧首初头尾末整满空大小高低好坏真假正负净纯全半独单双长短快慢早晚近远";
@@ -601,6 +605,9 @@ std::pair<size_t, size_t> getting_verb_of(const OwnerTable& t, size_t s, size_t 
     for (u32view r : kReckoned)
         if (piece.find(r) != u32view::npos) return {0, 0};
     if (names_content(verb)) return {0, 0};
+    if (verb.size() == 1 && kOwnFigureVerbs.find(verb[0]) != u32view::npos) return {0, 0};
+    for (char32_t c : piece.substr(0, 1))
+        if (kOwnFigureVerbs.find(c) != u32view::npos) return {0, 0};
     // A verb of the common language, or one the dictionary files elsewhere.
     bool is_verb = verb.size() == 1 ? u32view(kCommonSingles).find(verb[0]) != u32view::npos ||
                                           kGettingSingles.find(verb[0]) != u32view::npos
@@ -625,7 +632,8 @@ std::pair<size_t, size_t> getting_verb_of(const OwnerTable& t, size_t s, size_t 
         size_t k = e;
         while (k < ce && (rt::is_space(q[k]) || t.at(k) == Owner::language)) ++k;
         u32view tail = q.substr(e, k - e);
-        if (k == ce && (tail.find(U"多少") != u32view::npos || tail.find(U'几') != u32view::npos)) {
+        bool done = complement || verb.size() >= 2 || (!tail.empty() && (tail[0] == U'了' || tail[0] == U'过'));
+        if (k == ce && done && (tail.find(U"多少") != u32view::npos || tail.find(U'几') != u32view::npos)) {
             size_t m = b;
             while (m > cs && t.at(m - 1) != Owner::metric) {
                 Owner o = t.at(m - 1);
@@ -647,10 +655,15 @@ std::pair<size_t, size_t> getting_verb_of(const OwnerTable& t, size_t s, size_t 
     while (j < ce && (rt::is_space(q[j]) || t.at(j) == Owner::language)) ++j;
     if (j >= ce || t.at(j) != Owner::metric) return {0, 0};
     u32view gap = q.substr(e, j - e);
-    bool amount = gap.find(U"多少") != u32view::npos || gap.find(U'几') != u32view::npos;
+    // The verb is done (了, 过) or has its complement (收了多少, 捞上来多少).
+    // A word of two characters or more is a verb by itself (观测多少).
+    bool done = complement || verb.size() >= 2 || (!gap.empty() && (gap[0] == U'了' || gap[0] == U'过'));
+    for (u32view c : kComplements)
+        done = done || gap.substr(0, c.size()) == c;
+    bool amount = done && (gap.find(U"多少") != u32view::npos || gap.find(U'几') != u32view::npos);
     // The complement may be the language's (种出来的, 收回来的).
     for (u32view c : kComplements)
-        complement = complement || (c.size() == 2 && gap.substr(0, 2) == c);
+        complement = complement || gap.substr(0, c.size()) == c;
     bool of = complement && !gap.empty() && gap.back() == U'的';
     if (!amount && !of) return {0, 0};
     size_t me = j;

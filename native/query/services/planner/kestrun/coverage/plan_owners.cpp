@@ -616,7 +616,12 @@ struct PlanOwners {
             py::object first = rt::is_list(order_by) ? py::object(py::reinterpret_borrow<py::list>(order_by)[size_t(0)])
                                                      : py::object(py::none());
             py::object d = rt::is_dict(first) ? rt::get(first, "desc") : py::none();
-            if (py::isinstance<py::bool_>(d)) desc = d.cast<bool>();
+            // Only an order by a figure has ends (哪天卖得最好 orders the days by their sales).
+            bool by_metric = false;
+            py::object field = rt::is_dict(first) ? rt::get(first, "field") : py::none();
+            for (py::handle m : get_or_list(oq.tmpl, "metrics"))
+                by_metric = by_metric || (rt::is_dict(m) && rt::get(m, "field").equal(field));
+            if (by_metric && py::isinstance<py::bool_>(d)) desc = d.cast<bool>();
         }
         auto other_end = [&](size_t a, size_t b, std::optional<bool> high) {
             if (!desc) return false;
