@@ -5,7 +5,8 @@ names (各渠道演了多少销售额, 捞回来的销售额, 广告费撒了多
 and a one-character verb after the values named (二部和三部各收了多少) is a row
 per value; a ranking predicate (唱得最响, 跑得最慢) restated by an explicit
 ranking in another clause is that ranking, with its direction; a clause of a
-verb and the count of its action (逛了一圈) frames the question. What could
+verb and the count of its action (逛了一圈) frames the question; a field only
+another dataset holds (各个销售) is grouped by on that dataset. What could
 change the answer stays asked: a business act that changes what is counted
 (退, 补, 亏, 丢), modality, comparison and waste (能收, 多赚, 白花), a
 condition on the rows (新上来的), a predicate of the other end than the
@@ -40,6 +41,8 @@ CASES = [
     # a framing clause of a verb and the count of its action
     C("逛了一圈，上周各国家销售额", "frame", "IO", b("country_name", "price"), "上周"),
     C("跑了一趟，上个月美国站销量多少", "frame", "IO", t("order_qty", US), "上月"),
+    # a field only another dataset holds, named by a grouping word its reading misses
+    C("各个销售上周销售额", "placement", "O", b("team_username", "price"), "上周"),
     # still asked
     C("上个月各国家退回来的销售额", "getting"),       # a business act: refunds
     C("上个月各国家退了多少销售额", "getting"),
