@@ -843,7 +843,9 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         py::list fields;
         if (rt::is_list(requested_fields) || rt::is_tuple(requested_fields))
             for (py::handle f : requested_fields) fields.append(f);
-        if (same_field)
+        // Elsewhere too: the holder's plan groups by the fields the check found
+        // named (各个销售: the sales person), which its own reading may miss.
+        if (same_field || (elsewhere && !among && !outcome.only_holder.empty()))
             for (const std::string& f : outcome.grouping_fields) fields.append(rt::from_utf8(f));
         // Elsewhere: that dataset alone; the same field: the usual selection,
         // now with the field requested by name.

@@ -1,6 +1,7 @@
 // Figures of speech said plainly as well, by the slot they stand in.
 #include "coverage/figurative.hpp"
 
+#include "text/grammar.hpp"
 #include "text/lexicon_table.hpp"
 
 #include <algorithm>
@@ -200,6 +201,10 @@ bool has_word(u32view text, const std::unordered_set<u32view>& set, size_t longe
     return false;
 }
 
+// Verbs of getting the dictionary files under other tags than a verb's
+// (钓 rarer than its singles, 结 a noun, 氪 and 胡 of no verb tag).
+const u32view kGettingSingles = U"钓结氪胡攒薅撸捞";
+
 // Words before a stretch that make it a filter or a grouping: what follows
 // them is content (按老客户, 只看新品, 除了爆款, 分季节).
 const u32view kBeforeContent[] = {U"按", U"分", U"各", U"每", U"只", U"仅", U"除", U"不", U"非", U"没",
@@ -235,7 +240,22 @@ bool could_be_content(const OwnerTable& t, size_t s, size_t e, size_t ce) {
                        u32view(U"个块家条位只").find(q[i]) != u32view::npos;
         // A yes-no tail the language's 了 sets apart (回暖了没).
         bool tail = q[i] == U'没' && (j == i + 1 || (j == i + 2 && q[i + 1] == U'有')) && !narrows(q, i, ce);
-        if (!measure && !tail && !of_common_words(q.substr(i, j - i))) return true;
+        // A verb of one character and 得 before a superlative: the manner of a
+        // ranking (跑得最快, 唱得最响).
+        bool manner = j == i + 1 && j + 1 < ce && q[j] == U'得' && q[j + 1] == U'最' &&
+                      (u32view(kCommonSingles).find(q[i]) != u32view::npos ||
+                       kGettingSingles.find(q[i]) != u32view::npos);
+        // The count of an action after its verb and 了 (逛了一圈, 跑了一趟): how
+        // often it was done, no count of the rows; and the verb of one
+        // character before it, which no clipped value is (a value takes no 了).
+        auto action_count = [&](size_t k) {
+            return k + 1 < ce && q[k] == U'一' && u32view(U"圈下把轮趟遍通番回").find(q[k + 1]) != u32view::npos;
+        };
+        bool times = i > 0 && q[i - 1] == U'了' && (j - i == 2 || (j - i == 3 && q[i + 2] == U'儿')) && action_count(i);
+        bool aspect = j == i + 1 && j + 1 < ce && q[j] == U'了' && action_count(j + 1) &&
+                      (u32view(kCommonSingles).find(q[i]) != u32view::npos ||
+                       kGettingSingles.find(q[i]) != u32view::npos);
+        if (!measure && !tail && !manner && !aspect && !times && !of_common_words(q.substr(i, j - i))) return true;
         i = j;
     }
     const Words& w = words();
@@ -313,7 +333,7 @@ Slot slot_of(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
     while (a < ce && rt::is_space(q[a])) ++a;
     u32view after = q.substr(a, ce - a);
     if (text.find(U'最') != u32view::npos || text.find(U"第一") != u32view::npos || ends_with_any(before, {U"最"}) ||
-        starts_with_any(after, {U"第一", U"最"}))
+        starts_with_any(after, {U"第一", U"最", U"得最", U"的最", U"地最"}))
         return Slot::ranking;
     if (ends_with_any(before, {U"哪个", U"哪块", U"哪家", U"哪些", U"哪一个", U"哪一块", U"哪"})) return Slot::field;
     // Right after a field a question word picks one of (哪个品牌颗粒无收).
@@ -582,6 +602,149 @@ bool event_of_day(const OwnerTable& t, size_t s, size_t e, size_t cs) {
     return reach[text.size()];
 }
 
+// ---- Verbs of getting and putting, said of a metric the clause names ----
+//
+// A verb before 多少 and a metric (捞了多少销售额, 各赢了多少毛利, 结了几单广告订单)
+// or, with a complement of direction or result, before 的 and a metric
+// (钓上来的销售额, 赚到的毛利) says how the figure came in or went out: it
+// asks for that metric. A business act changes what is counted (退回来的销售额
+// is refunds, 采购了多少 a purchase), and modality, comparison, waste and
+// plans ask for another quantity (能收多少, 多赚了多少, 白花了多少): those stay
+// asked, as does any noun (the common words hold none).
+
+// Business acts that change what is counted, said before a figure.
+const u32view kCountingActs[] = {
+    U"退", U"取消", U"撤", U"亏", U"赔", U"扣", U"罚", U"补", U"返", U"采购", U"进货", U"订购", U"发货", U"调拨",
+    U"入库", U"出库", U"报损", U"损", U"丢", U"漏", U"欠", U"赊", U"借", U"送", U"赠", U"换", U"折", U"让", U"免",
+    U"废", U"拒", U"冻", U"锁", U"囤", U"压", U"召回", U"拦截", U"核销", U"结算", U"入账", U"到账", U"提现", U"对账",
+    U"充值", U"刷单", U"砍", U"退回", U"退款",
+};
+// Characters of modality, comparison, waste and plans: another quantity
+// than the figure (能收多少, 多赚了多少, 白花了多少, 少收了, 超花了, 预计收).
+const u32view kOtherQuantity = U"能会要该应想可需差多少再又另更白省超比预估望待将没不未别";
+// Verbs a reader gives a figure of their own (花 and 烧 spend, 剩 and 存 what
+// is left, 到 and 至 a span's end), and prepositions: said of another metric
+// (花了多少销售额, 还剩多少销售额, 销售额到现在多少) they are asked about.
+const u32view kOwnFigureVerbs = U"花烧投砸剩存余欠到至从自截止起在对给跟和与向往";
+// Characters of a condition on the rows (新上来的, 大单, 首单, 整箱): which rows
+// are counted, not how the figure came in.
+const u32view kRowCondition = U"新老旧首初头尾末整满空大小高低好坏真假正负净纯全半独单双长短快慢早晚近远";
+const u32view kOtherQuantityWords[] = {U"计划", U"打算", U"目标", U"浪费", U"冤枉", U"指望", U"争取"};
+// Complements of direction and result after such a verb, the longer first.
+const u32view kComplements[] = {U"上来", U"下来", U"上去", U"下去", U"进来", U"出来", U"回来", U"过来", U"起来",
+                                U"出去", U"进去", U"回去", U"到手", U"到", U"进", U"回", U"出", U"下", U"上", U"走",
+                                U"着", U"过"};
+
+// The metric run a verb of getting or putting at [s, e) is said of, or {0, 0}.
+std::pair<size_t, size_t> getting_verb_of(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
+    u32view q = t.folded();
+    // 各 after the values named asks a figure each (二部和三部各赢了多少).
+    if (q[s] == U'各' && e > s + 1) ++s;
+    if (e - s > 6) return {0, 0};
+    for (size_t i = s; i < e; ++i)
+        if (t.at(i) != Owner::none || !han(q[i])) return {0, 0};
+    u32view piece = q.substr(s, e - s);
+    u32view verb = piece;
+    bool complement = false;
+    for (u32view c : kComplements)
+        if (verb.size() > c.size() && verb.substr(verb.size() - c.size()) == c) {
+            verb.remove_suffix(c.size());
+            complement = true;
+            break;
+        }
+    for (char32_t c : piece)
+        if (kOtherQuantity.find(c) != u32view::npos || kChange.find(c) != u32view::npos ||
+            kRowCondition.find(c) != u32view::npos ||
+            kRowMorphemes.find(c) != u32view::npos)
+            return {0, 0};
+    for (u32view a : kCountingActs)
+        if (piece.find(a) != u32view::npos) return {0, 0};
+    for (u32view w : kOtherQuantityWords)
+        if (piece.find(w) != u32view::npos) return {0, 0};
+    for (u32view d : kDomainWords)
+        if (piece.find(d) != u32view::npos) return {0, 0};
+    for (u32view r : kReckoned)
+        if (piece.find(r) != u32view::npos) return {0, 0};
+    if (names_content(verb)) return {0, 0};
+    if (verb.size() == 1 && kOwnFigureVerbs.find(verb[0]) != u32view::npos) return {0, 0};
+    for (char32_t c : piece.substr(0, 1))
+        if (kOwnFigureVerbs.find(c) != u32view::npos) return {0, 0};
+    // A verb of the common language, or one the dictionary files elsewhere.
+    bool is_verb = verb.size() == 1 ? u32view(kCommonSingles).find(verb[0]) != u32view::npos ||
+                                          kGettingSingles.find(verb[0]) != u32view::npos
+                                    : verb.size() <= 4 && of_common_words(verb);
+    if (!is_verb) return {0, 0};
+    // Before it: no filter or exclusion, and no value it could run on from
+    // (a store's name); 各 after the values named asks a figure each.
+    size_t b = s;
+    while (b > cs && rt::is_space(q[b - 1])) --b;
+    if (b > cs) {
+        Owner o = t.at(b - 1);
+        if (o == Owner::exclusion || o == Owner::condition) return {0, 0};
+        if (b == s && (o == Owner::value || o == Owner::platform)) return {0, 0};
+        u32view before = q.substr(cs, b - cs);
+        for (u32view m : kBeforeContent)
+            if (m != U"各" && before.size() >= m.size() && before.substr(before.size() - m.size()) == m) return {0, 0};
+    }
+    // After a metric its clause names, over a window or a value, to the
+    // clause's end but for the language's words that ask the amount
+    // (广告费近30天撒了多少): said of that metric.
+    {
+        size_t k = e;
+        while (k < ce && (rt::is_space(q[k]) || t.at(k) == Owner::language)) ++k;
+        u32view tail = q.substr(e, k - e);
+        bool done = complement || verb.size() >= 2 || (!tail.empty() && (tail[0] == U'了' || tail[0] == U'过'));
+        if (k == ce && done && (tail.find(U"多少") != u32view::npos || tail.find(U'几') != u32view::npos)) {
+            size_t m = b;
+            while (m > cs && t.at(m - 1) != Owner::metric) {
+                Owner o = t.at(m - 1);
+                if (!rt::is_space(q[m - 1]) && o != Owner::language && o != Owner::window && o != Owner::value &&
+                    o != Owner::platform)
+                    return {0, 0};
+                --m;
+            }
+            if (m > cs) {
+                size_t me = m;
+                while (m > cs && t.at(m - 1) == Owner::metric) --m;
+                return {m, me};
+            }
+        }
+    }
+    // Between it and the metric only the language's words, which ask the
+    // amount (了多少, 了几) or, after a complement, make it the metric's (的).
+    size_t j = e;
+    while (j < ce && (rt::is_space(q[j]) || t.at(j) == Owner::language)) ++j;
+    if (j >= ce || t.at(j) != Owner::metric) return {0, 0};
+    u32view gap = q.substr(e, j - e);
+    // The verb is done (了, 过) or has its complement (收了多少, 捞上来多少).
+    // A word of two characters or more is a verb by itself (观测多少).
+    bool done = complement || verb.size() >= 2 || (!gap.empty() && (gap[0] == U'了' || gap[0] == U'过'));
+    for (u32view c : kComplements)
+        done = done || gap.substr(0, c.size()) == c;
+    bool amount = done && (gap.find(U"多少") != u32view::npos || gap.find(U'几') != u32view::npos);
+    // The complement may be the language's (种出来的, 收回来的).
+    for (u32view c : kComplements)
+        complement = complement || gap.substr(0, c.size()) == c;
+    bool of = complement && !gap.empty() && gap.back() == U'的';
+    if (!amount && !of) return {0, 0};
+    size_t me = j;
+    while (me < ce && t.at(me) == Owner::metric) ++me;
+    return {j, me};
+}
+
+// Whether the two rankings name opposite ends (最差 and 最高).
+bool ends_differ(u32view a, u32view b) {
+    const OrderGrammar& g = order_grammar();
+    bool a_high = g.desc->found_in(a), a_low = g.asc->found_in(a);
+    // A predicate's speed is its end too (跑得最快, 爬得最慢).
+    if (!a_high && !a_low) {
+        a_high = a.find(U"最快") != u32view::npos;
+        a_low = a.find(U"最慢") != u32view::npos;
+    }
+    bool b_high = g.desc->found_in(b), b_low = g.asc->found_in(b);
+    return a_high != a_low && b_high != b_low && a_high != b_high;
+}
+
 // The reading of the piece [s, e) of one clause, or false.
 bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out) {
     u32view q = t.folded();
@@ -650,6 +813,10 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
             return true;
         }
     }
+    if (auto [ms, me] = getting_verb_of(t, s, e, cs, ce); ms < me) {
+        out = {q[s] == U'各' ? s + 1 : s, e, ms, me, 0, 0};
+        return true;
+    }
     if (could_be_content(t, s, e, ce)) return false;
     // Restated: another clause names the slot's figure, ranking or field
     // in the catalogue's words, and this clause names none.
@@ -667,8 +834,25 @@ bool read_piece(const OwnerTable& t, size_t s, size_t e, FigurativeReading& out)
             return true;
         }
     }
-    if (plain != Owner::none && !holds(t, plain, cs, ce)) {
+    // A ranking predicate's own superlative right after it (手气最差, 跑得最快)
+    // is the predicate's: the ranking is still the one another clause names.
+    size_t rs = e, re = e;
+    if (slot == Slot::ranking) {
+        size_t k = e;
+        while (k < ce && (rt::is_space(q[k]) || u32view(U"得的地").find(q[k]) != u32view::npos)) ++k;
+        if (k < ce && t.at(k) == Owner::order_limit) {
+            rs = re = k;
+            while (re < ce && t.at(re) == Owner::order_limit) ++re;
+        }
+    }
+    bool names_plain = false;
+    for (size_t i = cs; i < ce && !names_plain; ++i) names_plain = t.at(i) == plain && !(i >= rs && i < re);
+    if (plain != Owner::none && !names_plain) {
         auto [ps, pe] = run_outside(t, plain, cs, ce);
+        // A ranking of its own end (最差, 垫底) must be the plain one's: the two
+        // ends at once (手气最差，毛利最高那个) are asked about.
+        if (ps < pe && slot == Slot::ranking && ends_differ(q.substr(s, std::max(e, re) - s), q.substr(ps, pe - ps)))
+            return false;
         if (ps < pe) {
             out = {s, e, ps, pe, 0, 0};
             return true;

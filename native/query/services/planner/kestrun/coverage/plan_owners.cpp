@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -605,19 +607,56 @@ struct PlanOwners {
         bool ranked = rt::truthy(get_or_list(oq.tmpl, "dimensions"));
         py::object limit_obj = rt::get(oq.tmpl, "limit");
         long limit = rt::is_int(limit_obj) ? limit_obj.cast<long>() : -1;
+        // A superlative of the other end than the plan's order (哪个品牌最拉胯，
+        // 销售额最高那个: the two ends at once) is not what the plan applies:
+        // left unowned, it is asked about.
+        std::optional<bool> desc;
+        if (ordered) {
+            py::object order_by = get_or_list(oq.tmpl, "orderBy");
+            py::object first = rt::is_list(order_by) ? py::object(py::reinterpret_borrow<py::list>(order_by)[size_t(0)])
+                                                     : py::object(py::none());
+            py::object d = rt::is_dict(first) ? rt::get(first, "desc") : py::none();
+            // Only an order by a figure has ends (哪天卖得最好 orders the days by their sales).
+            bool by_metric = false;
+            py::object field = rt::is_dict(first) ? rt::get(first, "field") : py::none();
+            for (py::handle m : get_or_list(oq.tmpl, "metrics"))
+                by_metric = by_metric || (rt::is_dict(m) && rt::get(m, "field").equal(field));
+            if (by_metric && py::isinstance<py::bool_>(d)) desc = d.cast<bool>();
+        }
+        auto other_end = [&](size_t a, size_t b, std::optional<bool> high) {
+            if (!desc) return false;
+            u32view word = u32view(q).substr(a, b - a);
+            if (!high) {
+                static const u32view kEnds[] = {U"最", U"垫底", U"领跑", U"拖后腿", U"吊车尾"};
+                if (std::none_of(std::begin(kEnds), std::end(kEnds), [&](u32view e) { return word.substr(0, e.size()) == e; }))
+                    return false;
+                const OrderGrammar& og = order_grammar();
+                bool up = og.desc->found_in(word), down = og.asc->found_in(word);
+                if (up == down) return false;
+                high = up;
+            }
+            return *high != *desc;
+        };
+        // (The words are weighed after the search: one search at a time.)
+        std::vector<std::pair<size_t, size_t>> words;
         if (ordered)
             g.order->for_each(q, [&](const rt::Match& m) {
                 if (!stands_alone(q, m.start(), m.end())) return true;
                 if (!ranked && is_superlative(u32view(q).substr(m.start(), m.end() - m.start()))) return true;
-                t.record(m.start(), m.end(), Owner::order_limit);
+                words.emplace_back(m.start(), m.end());
                 return true;
             });
+        for (auto [a, b] : words)
+            if (!other_end(a, b, std::nullopt)) t.record(a, b, Owner::order_limit);
         // The adjective of a question of which ranks so (哪个店毛利高, 哪个仓
         //周转比较慢), over the rows of a grouping.
         if (ordered && ranked) {
             const RankWords& w = rank_words();
             for (const rt::Regex* re : {w.which_high, w.which_low, w.speed})
                 re->for_each(q, [&](const rt::Match& m) {
+                    std::optional<bool> high;
+                    if (re != w.speed) high = re == w.which_high;
+                    if (high && desc && *high != *desc) return true;
                     t.record(m.start(), m.end(), Owner::order_limit);
                     return true;
                 });

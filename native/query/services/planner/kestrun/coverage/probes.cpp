@@ -283,6 +283,8 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     const Grammar& g = grammar();
     if (term.empty() || owned(term_start, term_start + term.size())) return;
     if (made_of_language_words(term)) return;  // 各多少, 按照: no field named
+    // A verb of one character and 了 (各赢了多少, 各收了几单) asks a figure each.
+    if (term.size() >= 2 && term[1] == U'了' && term[0] >= 0x4E00 && term[0] <= 0x9FFF) return;
     // A term another part reads from its first character on (按欧元算: the
     // currency) names no field.
     if (std::any_of(p.owned.begin(), p.owned.end(),

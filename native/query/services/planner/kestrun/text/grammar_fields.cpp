@@ -18,8 +18,9 @@ const char* const kDailyGrainRe =
 const char* const kTimeGrainNameRe = "date|time|month|week|year|day";
 const char* const kTimeGrainLabelRe = "日期|时间|月份|周|年份";
 
-// 各 before an asking word or a verb (订单量和销量各多少, 各卖了多少) asks a figure each, no grouping.
-const char* const kGroupDimensionRe = R"re((?:各个|每一个|每个|各(?!多少|几|是|有|为|自|占|要|卖|花|赚|算|(?:出|下|跑|做)(?:了|多少|几)|还|剩|都|又|才|只|能|可))(?P<term>[\u4e00-\u9fffA-Za-z0-9]{1,12}))re";
+// 各 before an asking word or a verb (订单量和销量各多少, 各卖了多少) asks a figure each, no grouping;
+// so does any one-character verb with 了 before the asking word (各赢了多少, 各收了几单).
+const char* const kGroupDimensionRe = R"re((?:各个|每一个|每个|各(?!多少|几|是|有|为|自|占|要|卖|花|赚|算|(?:出|下|跑|做)(?:了|多少|几)|[\u4e00-\u9fff]了(?:多少|几)|还|剩|都|又|才|只|能|可))(?P<term>[\u4e00-\u9fffA-Za-z0-9]{1,12}))re";
 // 哪个品牌 asks which member, as 各品牌 groups by them; so does 哪个销售, while
 // 销售额, 销售渠道 and the like stay other words.
 const char* const kWhichWordRe = R"re((?:哪一?[个位些家款]|哪几[个位家款]?)\s*)re";

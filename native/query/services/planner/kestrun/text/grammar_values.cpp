@@ -44,6 +44,8 @@ const char* const kSiblingLeadingNoiseRe =
 const char* const kSeparatelyRe =
     "分别|各自|分开(?:看|列|展示)?|逐个对比|对比一下|各(?=卖|售|销|花|投|赚|订单|毛利|广告|出了|下了)"
     "|各(?=(?:自|是|有|都)?(?:还|又|才|只|能|可)?(?:有|剩|剩下|卖|出|下|做|跑|花)?了?(?:多少|几))"
+    // any one-character verb with 了 before the asking word (二部和三部各赢了多少毛利)
+    "|各(?=[\u4e00-\u9fff]了(?:多少|几))"
     // split apart, after the values named (TikTok、Temu拆开看, SC和VC逐个列, 一个一个列)
     "|(?:拆开|拆分|分拆|区分开|逐个|一个一个)(?:来)?(?:看|列|展示|算)";
 // Values set side by side: one row each. A bare 比 is a comparison of the
