@@ -68,26 +68,41 @@ py::object kept_plan_query(py::handle query, py::handle cards, py::handle rules,
                            bool recommend_default_dataset, py::object* unrecommended) {
     std::array<py::handle, kFunctions> fns = host_functions();
     std::vector<Entry>& entries = kept();
+    // The answers found are taken out before they are copied: a copy may
+    // run a collection, and with it code of another thread that keeps.
+    py::object found, found_other;
     for (const Entry& e : entries) {
         if (e.top_n != top_n || e.recommend != recommend_default_dataset ||
             e.with_unrecommended != (unrecommended != nullptr) || !rt::same_str(e.query.ptr(), query.ptr()) ||
             !e.current(fns) || !same_content(e.rules.ptr(), rules.ptr(), kDepth) ||
             !same_content(e.cards.ptr(), cards.ptr(), kDepth))
             continue;
-        py::object selection = rt::plain_copy(e.selection);
-        py::object other = e.unrecommended.is_none() ? py::none() : rt::plain_copy(e.unrecommended);
-        if (!selection || !other) break;
-        if (unrecommended) *unrecommended = other;
-        return selection;
+        found = e.selection;
+        found_other = e.unrecommended;
+        break;
+    }
+    if (found) {
+        py::object selection = rt::plain_copy(found);
+        py::object other = found_other.is_none() ? py::object(py::none()) : rt::plain_copy(found_other);
+        if (selection && other) {
+            if (unrecommended) *unrecommended = other;
+            return selection;
+        }
     }
 
+    // The questions asked of one catalogue under one set of rules share
+    // the copies of them.
     Entry made;
     bool keep = PyUnicode_CheckExact(query.ptr());
     for (size_t i = 0; keep && i + 1 < kFunctions; ++i) keep = fns[i] && made.fns[i].take(fns[i]);
     if (keep && fns[kFunctions - 1]) made.covered = py::reinterpret_borrow<py::object>(fns[kFunctions - 1]);
+    for (const Entry& e : keep ? entries : std::vector<Entry>()) {
+        if (!made.cards && same_content(e.cards.ptr(), cards.ptr(), kDepth)) made.cards = e.cards;
+        if (!made.rules && same_content(e.rules.ptr(), rules.ptr(), kDepth)) made.rules = e.rules;
+    }
     if (keep) {
-        made.cards = content_copy(cards.ptr(), kDepth);
-        made.rules = content_copy(rules.ptr(), kDepth);
+        if (!made.cards) made.cards = content_copy(cards.ptr(), kDepth);
+        if (!made.rules) made.rules = content_copy(rules.ptr(), kDepth);
         keep = made.cards && made.rules;
     }
     py::object selection = plan_query(query, cards, rules, top_n, recommend_default_dataset, unrecommended);
