@@ -13,6 +13,7 @@
 #include "text/writing.hpp"
 #include "text/english_turns.hpp"
 #include "text/foreign_words.hpp"
+#include "coverage/plan_owners.hpp"
 #include "text/symbols.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
@@ -404,11 +405,14 @@ class ModelContract(TypedDict):
     ks::guessed_figures(U"是");
     ks::guessed_rankings(U"是");
     // So are the tables every question's reading looks at (the writing's,
-    // the English turns', the foreign words', and the lexicon and calendar
-    // they share): made once on a question of the common kind.
+    // the English turns', the foreign words', the lexicon and calendar they
+    // share, the ownership readers' words and the ranking words): made once,
+    // the readers' on a question of the common kind.
     ks::read_writing(U"近7天各渠道销售额");
     ks::may_hold_english_turns(U"近7天各渠道销售额");
     ks::ForeignWords(U"近7天各渠道销售额");
+    ks::coverage_plan::ownership_grammar();
+    ks::rank_words();
 
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);
