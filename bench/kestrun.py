@@ -8,6 +8,7 @@ a set of varied questions, on one build or on two side by side.
     python3 bench/kestrun.py --check-split [BUILD] checks the instruction split
     python3 bench/kestrun.py --stages [BUILD]      own instructions stage by stage
     python3 bench/kestrun.py --first [OLD] [NEW]   each question's first call
+    python3 bench/kestrun.py --fresh [OLD] [NEW]   a new process: load, first call
 
 A build folder holds python/ as `make` writes it (this checkout's is
 $HARBEX_BUILD, build/ by default); the fixtures come from this checkout's
@@ -77,6 +78,13 @@ which the series above time, costs less than one the planner has not met.
 Each round starts a fresh child per build and series, which warms the
 planner up on WARM_QUESTIONS (none of them is timed) and then times one call
 of each question; per question the lowest of the rounds counts.
+
+--fresh gives what a new process pays: each round starts a fresh child per
+build, which times loading the planner (the host stand-in's modules and
+the native ones, with the tables they make at import), then the process's
+first call (QUESTIONS[0]) and one call of a second question (QUESTIONS[1]),
+each once; the lowest of the rounds counts. Neither the series nor --first
+see this: their children are warmed up before anything is timed.
 
 KESTRUN_BENCH_ROUNDS (6), KESTRUN_BENCH_RUNS (timed calls per question and
 turn, 20), KESTRUN_BENCH_CALLS (counted calls per question, 2; 0 counts
@@ -323,6 +331,37 @@ def first(builds):
           "other questions; one call per question, the lowest of the rounds counts")
 
 
+def fresh_process(build):
+    """A --fresh child: the load and the first two calls of a new process, in ms."""
+    os.sched_setaffinity(0, {CPU})
+    t0 = time.perf_counter_ns()
+    kestrun, adapter, enum_fn = load(build)
+    t1 = time.perf_counter_ns()
+    kestrun.build_model_kestrun(adapter, QUESTIONS[0], enum_fn=enum_fn)
+    t2 = time.perf_counter_ns()
+    kestrun.build_model_kestrun(adapter, QUESTIONS[1], enum_fn=enum_fn)
+    t3 = time.perf_counter_ns()
+    print(json.dumps([(t1 - t0) / 1e6, (t2 - t1) / 1e6, (t3 - t2) / 1e6]), flush=True)
+
+
+def fresh(builds):
+    """A new process's load and first calls, side by side."""
+    sides = range(len(builds))
+    best = [[float("inf")] * 3 for _ in sides]
+    for r in range(ROUNDS):
+        for k in (sides if r % 2 == 0 else reversed(sides)):
+            out = subprocess.run([sys.executable, __file__, "--child", builds[k], "fresh"],
+                                 capture_output=True, text=True, check=True).stdout
+            best[k] = [min(a, b) for a, b in zip(best[k], json.loads(out))]
+    names = labels(builds)
+    width = max(9, *(len(n) for n in names))
+    print(f"{cell('a new process, ms', 42)} " + " ".join(f"{n:>{width}}" for n in names))
+    for i, label in enumerate(["load (imports and their tables)", f"first call: {QUESTIONS[0]}",
+                               f"next call: {QUESTIONS[1]}"]):
+        print(f"{cell(label, 42)} " + " ".join(f"{best[k][i]:>{width}.1f}" for k in sides))
+    print(f"{ROUNDS} rounds, a fresh child per build each; the lowest of the rounds counts")
+
+
 class Child:
     """A timing child of one build and series."""
 
@@ -506,6 +545,8 @@ def main():
         build, mode = sys.argv[2], sys.argv[3]
         if mode == "count":
             counted_child(build, int(sys.argv[4]), sys.argv[5] if len(sys.argv) > 5 else "")
+        elif mode == "fresh":
+            fresh_process(build)
         elif mode.startswith("first-"):
             first_calls(build, mode[len("first-"):])
         else:
@@ -523,6 +564,9 @@ def main():
             print("--stages needs valgrind and KESTRUN_BENCH_CALLS > 0")
             return
         stages(str(pathlib.Path(args[1] if args[1:] else BUILD).resolve()))
+        return
+    if args[:1] == ["--fresh"]:
+        fresh([str(pathlib.Path(b).resolve()) for b in args[1:] or [BUILD]])
         return
     if args[:1] == ["--first"]:
         first([str(pathlib.Path(b).resolve()) for b in args[1:] or [BUILD]])

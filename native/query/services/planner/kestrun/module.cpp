@@ -11,6 +11,9 @@
 #include "text/grammar.hpp"
 #include "text/guesses.hpp"
 #include "text/writing.hpp"
+#include "text/english_turns.hpp"
+#include "text/foreign_words.hpp"
+#include "coverage/plan_owners.hpp"
 #include "text/symbols.hpp"
 #include "fields/field_binding.hpp"
 #include "fields/field_gates.hpp"
@@ -401,6 +404,15 @@ class ModelContract(TypedDict):
     ks::made_of_language_words(U"");
     ks::guessed_figures(U"是");
     ks::guessed_rankings(U"是");
+    // So are the tables every question's reading looks at (the writing's,
+    // the English turns', the foreign words', the lexicon and calendar they
+    // share, the ownership readers' words and the ranking words): made once,
+    // the readers' on a question of the common kind.
+    ks::read_writing(U"近7天各渠道销售额");
+    ks::may_hold_english_turns(U"近7天各渠道销售额");
+    ks::ForeignWords(U"近7天各渠道销售额");
+    ks::coverage_plan::ownership_grammar();
+    ks::rank_words();
 
     // Last: every function answers calls as a Python function would.
     harbex::rt::call_interface(m);

@@ -44,7 +44,7 @@ py::object plan_query_checked(py::object query, py::object cards, py::object rul
     if (!rt::is_exact_str(query)) rt::type_error("query", "str", query);
     if (!rt::is_exact_list(cards)) rt::type_error("cards", "list", cards);
     if (!rt::is_exact_dict(rules)) rt::type_error("rules", "dict", rules);
-    return ul::plan_query(query, cards, rules, n, recommend, unrecommended);
+    return ul::kept_plan_query(query, cards, rules, n, recommend, unrecommended);
 }
 
 py::object plan_query_entry(py::object query, py::object cards, py::object rules, py::object top_n,

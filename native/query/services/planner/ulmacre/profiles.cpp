@@ -17,6 +17,8 @@ bool plain(PyObject* o) {
            o == Py_None;
 }
 
+}  // namespace
+
 // A copy of a record made of exact dicts, lists and tuples over texts,
 // numbers, booleans and None, which nothing else holds; an empty object for
 // anything else (then nothing is kept).
@@ -85,6 +87,8 @@ bool same_content(PyObject* a, PyObject* b, int depth) {
     }
     return true;
 }
+
+namespace {
 
 // Profiles held between calls. Their sets and records are shared by the
 // calls that get them: selection only reads a profile and hands none of it

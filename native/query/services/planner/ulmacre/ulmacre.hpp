@@ -243,6 +243,13 @@ py::list load_authorized_cards(py::handle adapter);
 // The host's profile_card of each card under one call's rules; a profile
 // made earlier for a card and rules of the same content, by the profiler as
 // it stands, is handed out again (a new record holding the given card).
+// A copy of a record made of exact dicts, lists and tuples over texts,
+// numbers, booleans and None (an empty object for anything else, or for one
+// nested deeper than depth), and whether two records hold the same content,
+// types and key order included.
+py::object content_copy(PyObject* o, int depth);
+bool same_content(PyObject* a, PyObject* b, int depth);
+
 class CardProfiles {
 public:
     explicit CardProfiles(py::handle rules);
@@ -346,5 +353,10 @@ long unrequested_business_specificity(py::handle profile, py::handle slots);
 // (the recommendation changes nothing else); it is left alone otherwise.
 py::dict plan_query(py::handle query, py::handle cards, py::handle rules, long top_n, bool recommend_default_dataset,
                     py::object* unrecommended = nullptr);
+// plan_query as answered before for a question, cards, rules, top_n and
+// recommendation of the same content, while every host function it calls is
+// the one that answered then; otherwise plan_query itself, its answer kept.
+py::object kept_plan_query(py::handle query, py::handle cards, py::handle rules, long top_n,
+                           bool recommend_default_dataset, py::object* unrecommended);
 
 }  // namespace harbex::ulmacre

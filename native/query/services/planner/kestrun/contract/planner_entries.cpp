@@ -278,7 +278,26 @@ py::object planning_rules() {
     return call("_load_rules_resource");
 }
 
-py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "") {
+// Whether the plan build_kestrun makes next on this thread is the model
+// contract's own (set by the model-contract call right before it asks the
+// module's build_kestrun, taken by the first build_kestrun that starts):
+// such a plan is never handed out, and the contract made of it is capped.
+bool& plan_for_contract() {
+    static thread_local bool next = false;
+    return next;
+}
+
+struct PlanForContract {
+    PlanForContract() { plan_for_contract() = true; }
+    ~PlanForContract() { plan_for_contract() = false; }
+    PlanForContract(const PlanForContract&) = delete;
+    PlanForContract& operator=(const PlanForContract&) = delete;
+};
+
+// capped: the plan is handed out (the model contract's plans are not: the
+// contract made of them is capped instead).
+py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::string& only_alias = "",
+                          bool capped = true) {
     py::tuple ready = py::tuple(call("_ensure_ready_adapter", a.adapter, refresh_fn));
     py::object adapter = metadata_snapshot(ready[0]);
     if (!rt::truthy(ready[1])) return call("_refresh_contract", "refresh_failed");
@@ -356,20 +375,21 @@ py::object build_internal(const PlanArgs& a, py::handle refresh_fn, const std::s
     rt::set_item<"selected_fenwise">(plan, guidance);
     rt::set_item<"requested_platform_scope">(plan, scope);
     rt::set_item<"next_action">(plan, call("_next_action", selection, guidance, scope));
-    enforce_output_cap(plan);
+    if (capped) enforce_output_cap(plan);
     return plan;
 }
 
 py::object build_kestrun(py::object adapter, py::object query, py::object requested_fields,
                          py::object authorized_platform_values, py::object rules, py::object top_n,
                          py::object refresh_fn) {
+    bool for_contract = std::exchange(plan_for_contract(), false);
     rt::require_str(query, "query");
     QuestionDoor door;
     RulesLook rules_look;  // the rules file looked at once for the whole call
     check_rules(rules);
     PlanArgs a{metadata_snapshot(adapter), query, requested_fields, authorized_platform_values, rules,
                entry_top_n(top_n)};
-    return build_internal(a, refresh_fn);
+    return build_internal(a, refresh_fn, "", !for_contract);
 }
 
 
@@ -749,7 +769,8 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         if (!reading.dataset.empty())
             return build_internal(PlanArgs{ready_adapter, query, requested_fields,
                                            py::reinterpret_borrow<py::object>(platform_values), rules, plan_top_n},
-                                  py::none(), reading.dataset);
+                                  py::none(), reading.dataset, false);
+        PlanForContract for_contract;
         return vcall(build, ready_adapter, query, py::arg("requested_fields") = requested_fields,
                      py::arg("authorized_platform_values") = platform_values, py::arg("rules") = rules,
                      py::arg("top_n") = plan_top_n, py::arg("refresh_fn") = py::none());
@@ -854,7 +875,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
         py::object asked = query;
         if (elsewhere && !outcome.metric_reads.empty()) query = with_metric_reads(query, outcome.metric_reads);
         PlanArgs on{ready_adapter, query, py::tuple(fields), authorized_platform_values, rules, plan_top_n};
-        py::object other = build_internal(on, py::none(), alias);
+        py::object other = build_internal(on, py::none(), alias, false);
         // Its platform permissions, enumerated as for the first plan.
         if (auto_enum && !rt::truthy(authorized_platform_values) &&
             equals(rt::get(other, "next_action"), "query_platform_permission_enum")) {
@@ -864,7 +885,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
             py::object values = platform_values(table_id);
             if (rt::truthy(values)) {
                 on.authorized_platform_values = values;
-                other = build_internal(on, py::none(), alias);
+                other = build_internal(on, py::none(), alias, false);
             }
         }
         if (equals(rt::get(other, "next_action"), "construct_query")) {
@@ -919,7 +940,7 @@ py::object build_model_kestrun(py::object adapter, py::object query, py::object 
     }
     contract = stock_on_hand(contract, query, labels, [&](const std::string& holder) -> py::object {
         PlanArgs on{ready_adapter, query, requested_fields, authorized_platform_values, rules, plan_top_n};
-        py::object other = build_internal(on, py::none(), holder);
+        py::object other = build_internal(on, py::none(), holder, false);
         if (!equals(rt::get(other, "next_action"), "construct_query")) return py::none();
         return finish(projection_with(other, label_records(ready_adapter, other)), nullptr);
     });

@@ -116,7 +116,7 @@ SellerReading read_seller_words(rt::u32view question, py::handle adapter) {
     superlative_heads(q, hits);
     Gates gates{q, {}};
     auto row_reads = [&](const Row& r) {
-        return r.may_read(gates) && r.re->found_in(q);
+        return r.may_read(gates) && r.re().found_in(q);
     };
     // A warehouse named in English by its country (the UK warehouse, US FBA
     // warehouses) is that country's warehouse as sellers write it in
@@ -455,7 +455,7 @@ SellerReading read_words(u32view question, u32view q, const std::vector<lexicon:
     Gates gates{q, {}};
     for (const Row& row : rows()) {
         if (!row.may_read(gates) || (row.with_ad_value && !only_with_spend(row.labels))) continue;
-        row.re->for_each(q, [&](const rt::Match& m) {
+        row.re().for_each(q, [&](const rt::Match& m) {
             Candidate cand{m.start(), m.end(), u32(), u32(), row.kind, row.names_metric};
             switch (row.kind) {
                 case Kind::metric:

@@ -53,7 +53,7 @@ struct Gates {
 };
 
 struct Row {
-    const rt::Regex* re;
+    std::string pattern;
     Kind kind;
     std::vector<u32> labels;
     bool with_ad_value;
@@ -62,8 +62,17 @@ struct Row {
     int also;
     bool each;
     bool alone;
+    // The pattern compiled on the first question that opens the row's
+    // gates: most rows are never tried in a process, and compiling them
+    // all made a fresh process's first question cost many later ones.
+    // Under the GIL (compiling calls no Python), so one thread compiles it.
+    mutable const rt::Regex* compiled = nullptr;
 
     bool may_read(Gates& g) const { return g.open(needs) && g.open(also); }
+    const rt::Regex& re() const {
+        if (!compiled) compiled = &rt::make_kept<rt::Regex>(pattern);
+        return *compiled;
+    }
 };
 
 // Every row of wording, built once.

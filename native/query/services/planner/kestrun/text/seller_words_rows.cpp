@@ -1051,7 +1051,7 @@ const std::vector<Row>& rows() {
         for (const RawRow& r : all) {
             std::vector<u32> labels;
             for (const char* l : r.labels) labels.push_back(rt::u8to32(l));
-            out.push_back({&rt::make_kept<rt::Regex>(r.pattern), r.kind, std::move(labels), r.with_ad_value,
+            out.push_back({r.pattern, r.kind, std::move(labels), r.with_ad_value,
                            gate_of(r.needs), r.names_metric, gate_of(r.also), r.each, r.alone});
         }
         return out;
