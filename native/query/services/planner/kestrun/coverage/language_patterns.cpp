@@ -144,6 +144,12 @@ const ClassPattern kClasses[] = {
     {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "整搞活大促秒折打满团直闪清优会品上冲"},
     // urgency: 急, 急急急, 赶紧, 尽快
     {R"re((?:{urgency})+(?:着要|着用|要|用)?)re", A},
+    // 快 alone, set apart at the question's end (卖了多少钱啊 快): haste, never
+    // the speed of a sale (卖得快 is joined to its verb)
+    {R"re((?<=[\s啊呀吧哈呢,，!！])快(?:快|点|些)*(?=[\s!！。.~～]*$))re", A, "快"},
+    // where the asker will read it, at the question's end (发我 路上看, 车上瞄一眼)
+    {R"re((?:在)?(?:路上|车上|地铁上|高铁上|飞机上|机场|手机上|电脑上)(?:看|瞄|瞅|用)(?:一眼|一下|下)?(?=[\s!！。.~～]*$))re", A,
+     "在路车地高飞机手电"},
     // a deadline: 下班前要, 晚上要用, 开会前发我 (an hour alone may be a period: 昨天下午)
     {R"re((?:{deadline})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下|发)?)re", A, "下收散开会午饭睡截今明汇交例周晨早述复"},
     {R"re((?:{hour})(?:之前|前)?(?:就|能|可以)?(?:要用|要|需要|给我|发我|给到|用|出来|发一下))re", A, "今明一晚下上早中待等"},

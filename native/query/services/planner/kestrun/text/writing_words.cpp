@@ -137,6 +137,8 @@ const std::vector<Row>& rows() {
         {U"整一整", U"查一查", kWholeAfter}, {U"整下", U"查下", kWholeAfter, kPeriod}, {U"整了", U"做了", kWholeAfter},
         {U"瞅", U"看"}, {U"甭", U"不用"}, {U"唠唠", U"说说"}, {U"唠一下", U"说一下"}, {U"唠下", U"说下"},
         {U"多钱", U"多少钱", kMoreAfter},
+        // 多小 for 多少 at a clause's end (毛利多小): a slip of the same sound.
+        {U"多小", U"多少", kMoreAfter, U"", Where::end},
         // North-Eastern 整, the verb of doing and showing: 整出来, 整明白, 给我整前两个 (整体, 整月, 整数 read as typed).
         {U"整出来", U"列出来", kWholeAfter}, {U"整出", U"列出", kWholeAfter, U"现"}, {U"整明白的", U"列出来"},
         {U"整明白", U"列出来"}, {U"整清楚的", U"列出来"}, {U"整清楚", U"列出来"}, {U"整利索", U"列出来"},
