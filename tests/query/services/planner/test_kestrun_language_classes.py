@@ -253,6 +253,8 @@ STILL_ASKED = [
     "那个渠道上周表现咋样",                  # nor which figures
     "上周各渠道表现咋样",
     "上个月不含毛利的销售额",                # an exclusion before a metric
+    "上个月打折的销售额",                    # an event before 的 selects the sales it names
+    "上周促销的订单量",
     "上周ROAS",                              # a ratio the catalogue has no field for
     "上个月销售额超过10万的国家",            # a condition on an aggregated metric
     # content beside a clause of a class stays content

@@ -139,7 +139,8 @@ const ClassPattern kClasses[] = {
      R"re((?:了)?(?:个|一个|一场|场|一波|波|一次)?(?:{event})(?:活动)?(?:了)?(?![的得]))re",
      A, "那当这期刚正恰在有做搞办参上报跑开打"},
     // the phase of a sale after the dates that bound it: 11月1号到15号大促预热期
-    {R"re(的?(?:(?:{event})(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)?|预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?)re", When::after_window, "的整搞活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
+    // (the event alone before 的 is content: 上个月打折的销售额 counts the discounted sales)
+    {R"re(的?(?:(?:{event})(?:(?:预热|蓄水|爆发|正式|返场|冲刺|高峰)(?:期间|期|阶段)?|期间|期|阶段|(?!的))|(?:预热|蓄水|爆发|返场|冲刺)(?:期间|期|阶段)?))re", When::after_window, "的整搞活大促秒折打满团直闪清优会品上冲预蓄爆正返高"},
     // the effect of a push, asked as its figure: 冲量的效果：销量多少
     {R"re((?:{event})的?(?:效果|成效|结果|表现)(?:怎么样|如何|咋样)?[:：]?)re", A, "整搞活大促秒折打满团直闪清优会品上冲"},
     // urgency: 急, 急急急, 赶紧, 尽快
