@@ -1,7 +1,10 @@
 """A currency named as a part of the orders (欧元那部分, 日元那块, 英镑的原币, the
 EUR part) narrows the rows to that currency and keeps each amount in it; a
 verb of converting (折欧元, 按欧元算, in EUR) still shows the amounts in the
-currency named, and 原币 beside a conversion keeps both columns."""
+currency named, and 原币 beside a conversion keeps both columns.
+
+A platform restated by a store word after 这个/那个 (沃尔玛那个账号, TikTok这家店)
+is that platform: no grouping and nothing asked."""
 
 import journey_cases as jc
 from journey_cases import C
@@ -28,6 +31,14 @@ CASES = [
     C("上月原币销售额和折欧元销售额", "c", "O",
       f"SELECT currency, SUM(price / {jc.EUR}) AS price, SUM(price_original) AS price_original FROM {{t}}"
       " WHERE {d} AND {w} GROUP BY currency", "上月"),
+
+    # a platform, then 这个/那个 and a store word: the platform restated
+    C("沃尔玛那个账号昨天销量", "c", "IO", "SELECT SUM(order_qty) AS order_qty FROM {t} WHERE {d} AND {w}"
+      " AND platform_name = 'Walmart'", "昨天"),
+    C("TikTok这家店上周毛利", "c", "IO", "SELECT SUM(gross_profit) AS gross_profit FROM {t} WHERE {d} AND {w}"
+      " AND platform_name = 'TikTok'", "上周"),
+    C("上周VC那个店铺的订单量", "c", "IO", "SELECT SUM(orders) AS orders FROM {t} WHERE {d} AND {w}"
+      " AND platform_name = 'Amazon-VC'", "上周"),
 ]
 
 globals().update(jc.answer_checks(CASES))
