@@ -424,6 +424,21 @@ bool names_currency_value(u32view q, size_t start, size_t end) {
     // A verb of converting right before it converts (折成美元币种).
     if (ends_one_of(q, before, {U"折", U"成", U"换", U"转", U"按", U"算"})) return false;
     if (one_of_words(q, after, {U"币种", U"货币", U"币别"})) return true;
+    // The orders in that currency as a part of the rows (欧元那部分, 日元那块, 英镑的部分,
+    // 日元订单, the eur part, eur orders), or its own amount (欧元的原币): the
+    // rows of that currency.
+    if (one_of_words(q, after, {U"那部分", U"这部分", U"的部分", U"的那部分", U"的这部分", U"部分", U"那块",
+                                U"这块", U"那一块", U"这一块", U"的那块", U"的这块", U"那一部分", U"订单", U"part",
+                                U"portion", U"orders", U"order"}))
+        return !holds_at(q, after, U"订单量") && !holds_at(q, after, U"订单数");
+    // 欧元的原币销售额, also as the seller words write it (欧元的销售额（原币）).
+    if (after < q.size() && q[after] == U'的') {
+        if (one_of_words(q, after + 1, {U"原币", U"原始币", U"原始货币", U"原货币"})) return true;
+        for (size_t i = after + 1; i < q.size() && i <= after + 8; ++i) {
+            if (one_of_words(q, i, {U"（原币）", U"(原币)"})) return true;
+            if (q[i] < U'\u4e00' || q[i] > U'\u9fff' || one_of_words(q, i, {U"折", U"换", U"按", U"和", U"与", U"及"})) break;
+        }
+    }
     if (one_of_words(q, after, {U"结算", U"计价", U"支付", U"付款", U"收款"})) {
         size_t next = after + 2;
         while (next < q.size() && rt::is_space(q[next])) ++next;

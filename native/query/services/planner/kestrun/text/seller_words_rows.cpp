@@ -730,6 +730,10 @@ const std::vector<RawRow> kRows = {
     {"(?:一|每|各)(?:个|家)?店\\s*一(?:行|格|栏|列|排|条)(?![业情为程李动表式目名序量数件])", Kind::fixed, {"每个店铺"}, false, "一行|一格|一栏|一列|一排|一条"},
     {"(?<![a-z])one\\s+(?:row|line|column|cell)\\s+(?=(?:per|for\\s+each|each|a)\\s+[a-z])", Kind::fixed, {""}, false,
      "row|line|column|cell"},
+    // ---- a platform restated by a store word after 这个/那个 (VC那个号, TikTok那个店, 亚马逊这家店铺):
+    // that platform's own accounts, as VC号 is; 哪个号 and 每个号 stay the channel field's.
+    {"(?<=vc|sc|tk|tt|amz|amazon|tiktok|walmart|temu|亚马逊|沃尔玛|抖音)\\s*(?:这个|那个|这家|那家)\\s*(?:账号|账户|帐号|店铺|号|店)(?![码段名长员主])",
+     Kind::fixed, {"店铺"}, false, "号|账户|店"},
 };
 
 #undef B
