@@ -404,8 +404,6 @@ NEEDLESS_ASKS = {
 
 # Wrong answers not mended yet, each with its cause (filled after the raw run).
 WRONG_ANSWERS = {
-    'VC那个号近三天订单量多少': '那个号 after the value is read as a grouping by channel; the writer means the VC account itself',
-    '上月欧元那部分的原币销售额': 'read as every currency\'s original amount and the amount converted to EUR; the writer means the orders in EUR',
 }
 
 DAYS29 = FRESH_DAYS
