@@ -133,11 +133,11 @@ std::pair<size_t, size_t> figure_of_metric(const OwnerTable& t, size_t s, size_t
 
 std::pair<size_t, size_t> glossed(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
     u32view q = t.folded();
-    // Copulas that say the left side is the right side, and two that say
-    // where to look (就看, 代表: 耳机就看销售额 narrows to the earphones).
-    static const u32view kIdentity[] = {U"也就是", U"换句话说", U"意思是", U"指的是", U"说的是", U"也即",
-                                        U"就是", U"即"};
-    static const u32view kLooking[] = {U"就看", U"代表"};
+    // Copulas that say the left side is the right side, and those that may
+    // say where to look (就看, 代表: 耳机就看销售额 narrows to the earphones;
+    // bare 就是 reads either way: 耳机就是销售额).
+    static const u32view kIdentity[] = {U"也就是", U"换句话说", U"意思是", U"指的是", U"说的是", U"也即", U"即"};
+    static const u32view kLooking[] = {U"就是", U"就看", U"代表"};
     u32view noun = q.substr(s, e - s);
     // A word of goods, customers or stores (新客户就是…) is content, whatever it is glossed as.
     if (noun.size() > 8 || !std::all_of(noun.begin(), noun.end(), han) || !names_no_content(noun) ||
