@@ -133,51 +133,121 @@ std::pair<size_t, size_t> figure_of_metric(const OwnerTable& t, size_t s, size_t
 
 std::pair<size_t, size_t> glossed(const OwnerTable& t, size_t s, size_t e, size_t cs, size_t ce) {
     u32view q = t.folded();
-    static const u32view kCopulas[] = {U"也就是", U"指的是", U"说的是", U"就是", U"就看", U"代表", U"即"};
+    // Copulas that say the left side is the right side, and those that may
+    // say where to look (就看, 代表: 耳机就看销售额 narrows to the earphones;
+    // bare 就是 reads either way: 耳机就是销售额).
+    static const u32view kIdentity[] = {U"也就是", U"换句话说", U"意思是", U"指的是", U"说的是", U"也即", U"即"};
+    static const u32view kLooking[] = {U"就是", U"就看", U"代表"};
     u32view noun = q.substr(s, e - s);
     // A word of goods, customers or stores (新客户就是…) is content, whatever it is glossed as.
     if (noun.size() > 8 || !std::all_of(noun.begin(), noun.end(), han) || !names_no_content(noun) ||
         std::any_of(noun.begin(), noun.end(), [](char32_t c) { return kRowKind.find(c) != u32view::npos; }))
         return {0, 0};
+    // A noun made of the reviewed figure nouns may stand for what any copula
+    // names; any other noun only for what an identity copula names, and
+    // never a 的-phrase (耳机的数量也就是销量: the earphones counted).
+    auto stands_in = [&](u32view n, bool identity) {
+        if (glossable(n)) return true;
+        return identity && !n.empty() && n.find(U'的') == u32view::npos;
+    };
     // What the copula names, in the catalogue's words, and only the
     // language's particles after it to the clause's end (…就是销量吗 asks
-    // whether; …就是销量最好的 picks goods out).
-    auto plain_after = [&](size_t from, size_t end, bool metric_only) -> std::pair<size_t, size_t> {
+    // whether; …就是销量最好的 picks goods out). Where `phrase`, the right
+    // side may be a phrase of the catalogue's words (上月各广告组的花费): the
+    // figure it names.
+    auto plain_after = [&](size_t from, size_t end, bool metric_only, u32view n,
+                           bool phrase) -> std::pair<size_t, size_t> {
         while (from < end && rt::is_space(q[from])) ++from;
-        for (u32view c : kCopulas) {
-            if (q.substr(from, c.size()) != c) continue;
+        auto after = [&](u32view c, bool identity) -> std::pair<size_t, size_t> {
+            if (q.substr(from, c.size()) != c || !stands_in(n, identity)) return {0, 0};
             size_t r = from + c.size();
-            while (r < end && rt::is_space(q[r])) ++r;
+            while (r < end && (rt::is_space(q[r]) || q[r] == U'，' || q[r] == U',')) ++r;
             if (r >= end) return {0, 0};
             Owner o = t.at(r);
             bool fits = o == Owner::metric ||
                         (!metric_only && (o == Owner::value || o == Owner::platform || o == Owner::grouping ||
                                           o == Owner::field));
-            if (!fits) return {0, 0};
+            if (!fits && !(phrase && identity && (o == Owner::window || o == Owner::grouping))) return {0, 0};
             size_t z = r;
             while (z < end && t.at(z) == o) ++z;
+            if (phrase && identity && (!fits || metric_only)) {
+                // Over the phrase's time, grouping and 的 to its figure.
+                size_t k = r;
+                while (k < end && (t.at(k) == Owner::window || t.at(k) == Owner::grouping ||
+                                   t.at(k) == Owner::language || rt::is_space(q[k])))
+                    ++k;
+                if (k >= end || t.at(k) != Owner::metric) return {0, 0};
+                r = k;
+                z = r;
+                while (z < end && t.at(z) == Owner::metric) ++z;
+            }
             for (size_t k = z; k < end; ++k)
                 if (!rt::is_space(q[k]) && u32view(U"吧嘛啊呀哈啦").find(q[k]) == u32view::npos) return {0, 0};
+            // A stand-in said to be a figure is the question's one figure:
+            // another figure asked (燃油也就是广告费，上周销量多少) contradicts it.
+            // A verb of the figure (烧了多少, 收了多少) names no other one.
+            if (identity)
+                for (size_t k = 0; k < q.size();) {
+                    if (t.at(k) != Owner::metric || (k >= r && k < z)) {
+                        ++k;
+                        continue;
+                    }
+                    size_t m = k;
+                    while (m < q.size() && t.at(m) == Owner::metric) ++m;
+                    u32view other = q.substr(k, m - k);
+                    bool asks = other.find(U'了') != u32view::npos || other.find(U"多少") != u32view::npos ||
+                                other.find(U'几') != u32view::npos;
+                    // The same figure in the sellers' words (烧了多少 read as 广告花费).
+                    bool same = other.substr(0, 2) == q.substr(r, std::min<size_t>(2, z - r));
+                    if (m - k >= 2 && !asks && !same) return {0, 0};
+                    k = m;
+                }
             return {r, z};
-        }
+        };
+        for (u32view c : kIdentity)
+            if (q.substr(from, c.size()) == c) return after(c, true);
+        for (u32view c : kLooking)
+            if (q.substr(from, c.size()) == c) return after(c, false);
         return {0, 0};
     };
     // In its own clause: 体脂率就看毛利率; 水位指的是可售库存 (指 left unowned).
     if (noun.size() > 1 && (noun.back() == U'指' || noun.back() == U'说') && q.substr(e, 2) == U"的是") {
-        noun.remove_suffix(1);
-        if (auto in = plain_after(e - 1, ce, false); in.first < in.second && names_no_content(noun) && glossable(noun))
+        u32view n = noun.substr(0, noun.size() - 1);
+        if (auto in = plain_after(e - 1, ce, false, n, false); in.first < in.second && names_no_content(n))
             return in;
     }
-    if (!glossable(noun)) return {0, 0};
-    if (auto in = plain_after(e, ce, false); in.first < in.second) return in;
+    // A grouping glossed (各个施工队也就是各部门): the grouping the catalogue
+    // reads, whatever follows it in the clause.
+    if (noun.size() > 1 && (noun[0] == U'各' || noun[0] == U'每')) {
+        size_t a = e;
+        while (a < ce && rt::is_space(q[a])) ++a;
+        for (u32view c : kIdentity) {
+            if (q.substr(a, c.size()) != c) continue;
+            size_t r = a + c.size();
+            while (r < ce && rt::is_space(q[r])) ++r;
+            if (r < ce && t.at(r) == Owner::grouping) {
+                size_t z = r;
+                while (z < ce && t.at(z) == Owner::grouping) ++z;
+                return {r, z};
+            }
+            break;
+        }
+    }
+    // A copula of one character the piece ends with (功劳即销售额).
+    for (u32view c : {u32view(U"也即"), u32view(U"即")})
+        if (noun.size() > c.size() && noun.substr(noun.size() - c.size()) == c) {
+            u32view n = noun.substr(0, noun.size() - c.size());
+            return plain_after(e - c.size(), ce, false, n, false);
+        }
+    if (auto in = plain_after(e, ce, false, noun, false); in.first < in.second) return in;
     // A clause that names no figure of its own, then one that says what it
-    // is: 打窝的钱上个月撒了多少，就是广告费.
+    // is: 打窝的钱上个月撒了多少，就是广告费; 钢筋用量，也就是上月各广告组的花费.
     if (ce >= q.size()) return {0, 0};
     for (size_t k = cs; k < ce; ++k)
         if (t.at(k) == Owner::metric) return {0, 0};
     size_t ns = ce + 1, ne = ns;
     while (ne < q.size() && !mark(q[ne])) ++ne;
-    return plain_after(ns, ne, true);
+    return plain_after(ns, ne, true, noun, true);
 }
 
 }  // namespace harbex::kestrun

@@ -283,6 +283,13 @@ void Reader::grouping_term(size_t phrase_start, size_t term_start, u32view term,
     const Grammar& g = grammar();
     if (term.empty() || owned(term_start, term_start + term.size())) return;
     if (made_of_language_words(term)) return;  // 各多少, 按照: no field named
+    // A term glossed (各条航线也就是各国家) is the grouping the gloss names.
+    {
+        u32view rest = u32view(q).substr(term_start + term.size());
+        for (u32view c : {u32view(U"也就是"), u32view(U"也即"), u32view(U"就是"), u32view(U"即"), u32view(U"指的是"),
+                          u32view(U"说的是"), u32view(U"意思是"), u32view(U"换句话说")})
+            if (rest.substr(0, c.size()) == c) return;
+    }
     // A verb of one character and 了 (各赢了多少, 各收了几单) asks a figure each.
     if (term.size() >= 2 && term[1] == U'了' && term[0] >= 0x4E00 && term[0] <= 0x9FFF) return;
     // A term another part reads from its first character on (按欧元算: the

@@ -21,6 +21,8 @@ namespace harbex::kestrun {
 
 namespace {
 
+bool glossed_next(rt::u32view rest);
+
 bool in_list(const py::list& list, py::handle value) {
     for (py::handle v : list)
         if (rt::py_equal(v, value)) return true;
@@ -243,6 +245,8 @@ py::list unmatched_group_dimension_terms_of(py::object query, py::object authori
         }
         rt::u32 term(raw.substr(0, cut));
         if (time_grain_word(grain_terms, term) || term == U"自") return true;
+        // A term glossed (各条航线也就是各国家): the grouping the gloss names, not one of its own.
+        if (glossed_next(rt::u32view(nq).substr(raw_start + cut))) return true;
         // 各 before a metric is "each": 美国和日本各销量 asks for no grouping by 销量.
         for (rt::u32view ml : metric_labels)
             if (!ml.empty() && rt::starts_with(rt::u32view(term), ml)) return true;
@@ -265,6 +269,14 @@ py::list unmatched_group_dimension_terms_of(py::object query, py::object authori
         return true;
     });
     return out;
+}
+
+// Whether the text opens with a copula that says what the term before it is.
+bool glossed_next(rt::u32view rest) {
+    static const rt::u32view kCopulas[] = {U"也就是", U"也即", U"就是", U"即", U"指的是", U"说的是", U"意思是", U"换句话说"};
+    for (rt::u32view c : kCopulas)
+        if (rt::starts_with(rest, c)) return true;
+    return false;
 }
 
 // One leading example word and one trailing category word come off a list

@@ -27,7 +27,9 @@ const char* const kEnglishGroupRe =
 const char* const kTermStopRe =
     R"re(的|看|来|统计|汇总|查|分析|展示|显示|列|排|拆|分组|分别|为|维度|和|与|及|跟|、|/|，|,|。|；|;|：|:|\s)re"
     R"re(|近|本|上|昨|今|前|去年|最近|下|每|各|按|计算|换算|折算|口径|情况|数据|趋势|走势|对比|比较|占比|明细)re"
-    R"re(|里|中|内|做|出|怎么|如何|多少|是|[0-9])re";
+    R"re(|里|中|内|做|出|怎么|如何|多少|是|[0-9])re"
+    // a gloss after the term (各条航线也就是各国家): the copula ends it
+    R"re(|也就是|也即|就是|即|指的是|说的是|意思是|换句话说)re";
 // A value after a field word: the copula, then the value up to a stop.
 const char* const kCopulaRe = R"re(\s*(?:等于|是|为|=|:|：)\s*)re";
 const char* const kValueRe = R"re([\u4e00-\u9fffa-z0-9][\u4e00-\u9fffa-z0-9_\-\.&]*)re";

@@ -54,7 +54,9 @@ const char* const kGroupTermStopRe =
     // a time word after the field (各仓 现在, 每个店铺 当前, 各站 11月): the period, not the field's name;
     // before 的 it qualifies the figure after it (各公司SKU现在的近30天销量), left to the readers of the figure
     R"re(|(?:现在|当前|目前|此刻|眼下|实时|截至|截止|这|当[天日周月季年]|过去|头[0-9一二两三四五六七八九十几])re"
-    R"re(|(?<![0-9])[0-9]{1,4}(?:年|月|号|日)|(?<![a-z])q[1-4](?![0-9]))(?!的))re";
+    R"re(|(?<![0-9])[0-9]{1,4}(?:年|月|号|日)|(?<![a-z])q[1-4](?![0-9]))(?!的))re"
+    // a gloss after the term (各条航线也就是各国家): the copula ends it
+    R"re(|也就是|也即|就是|即|指的是|说的是|意思是|换句话说)re";
 const std::vector<const char*> kTimeGrainGroupTerms = {"日", "月", "周", "年", "天", "季度", "月份", "星期", "小时", "日期"};
 
 const char* const kMeasureAfterGroupRe =
