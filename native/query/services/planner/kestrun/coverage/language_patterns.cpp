@@ -506,7 +506,7 @@ const ClassPattern kClasses[] = {
     // how the figures spread over the rows the plan groups into: 怎么分布, 分布情况
     {R"re((?:怎么|如何|怎样|是怎么|的)?分布(?:情况|得怎么样|如何|怎么样)?)re", When::grouped, "怎如是的分"},
 
-    // A user story's frame around the question (the role is read at the door, text/writing.cpp).
+    // A user story's frame around the question (the role is read at the door, text/asker_frames.cpp).
     // The want: 我想看到, 我希望看到, 我们需要, 希望能看到; what follows is the question.
     {R"re((?:我|我们|咱们)?(?:想要|想|希望|需要|期望|期待|打算)(?:能够|能|可以)?(?:看到|看看|看一下|看下|查看|看|知道|了解|拿到|得到|获得|获取|掌握)?(?:一下|下)?)re",
      A, "我咱想希需期打"},
